@@ -1,0 +1,2 @@
+// Placeholder until the PNG writer lands.
+namespace engine::image {}

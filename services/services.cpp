@@ -1,0 +1,2 @@
+// Placeholder translation unit until the first service lands.
+namespace services {}

@@ -1,0 +1,2 @@
+// Placeholder until the species sheet data lands.
+namespace species::data {}
