@@ -1,0 +1,22 @@
+#pragma once
+// Pictures by asset path, decoded once and shared. A picture that cannot be
+// loaded is reported once on the console ("Image not found: <path>") and then
+// drawn as a visible placeholder.
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+
+namespace engine::images {
+
+struct ImageInfo {
+  bool ok = false;
+  int width = 0, height = 0;
+};
+
+ImageInfo info(const std::string& assetPath);
+// The decoded RGBA picture, or null when it could not be loaded.
+std::shared_ptr<SDL_Surface> surface(const std::string& assetPath);
+void clearCache();
+
+}  // namespace engine::images
