@@ -1,7 +1,5 @@
-// The voxa binary. Replaced by the real entry point once the engine stands.
-#include "engine/core/log.h"
+// The voxa binary: the engine's runner with the game's start function.
+#include "app/demo_scene.h"
+#include "engine/launch/run_app.h"
 
-int main() {
-  engine::print("voxa: engine not built yet");
-  return 0;
-}
+int main(int argc, char** argv) { return engine::runApp(argc, argv, app::startDemoScene); }

@@ -27,9 +27,11 @@ double ease(Easing e, double t);  // t in 0..1 -> eased fraction
 struct Params {
   double time = 500;   // ms
   double delay = 0;    // ms before the change starts
-  std::optional<float> x, y, alpha, xScale, yScale, rotation, width, height;
+  // Every member has an initializer so that designated initializers that
+  // name only a few of them compile without warnings.
+  std::optional<float> x{}, y{}, alpha{}, xScale{}, yScale{}, rotation{}, width{}, height{};
   Easing easing = Easing::Linear;
-  std::function<void()> onComplete;
+  std::function<void()> onComplete{};
 };
 
 // Handles stay safe after the transition is gone: every call on a finished

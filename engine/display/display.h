@@ -43,8 +43,8 @@ std::shared_ptr<Image> newImage(const GroupPtr& parent, const std::string& path,
 std::shared_ptr<Image> newImageRect(const GroupPtr& parent, const std::string& path, float w, float h);
 
 struct TextOptions {
-  GroupPtr parent;
-  std::string text;
+  GroupPtr parent{};
+  std::string text{};
   float x = 0, y = 0;
   float width = 0;  // wrap width; 0 = one line
   Font font = Font::standard();
@@ -67,5 +67,11 @@ void removeAndReset(std::shared_ptr<T>& object) {
   remove(object);
   object.reset();
 }
+
+namespace internal {
+// The layer above the overlay where native UI (alerts, text fields' editors)
+// is drawn; touches reach it first.
+GroupPtr nativeLayer();
+}  // namespace internal
 
 }  // namespace engine::display

@@ -16,6 +16,7 @@ namespace engine {
 
 class Object;
 class Group;
+struct Affine;  // engine/display/affine.h
 
 using ObjectPtr = std::shared_ptr<Object>;
 using GroupPtr = std::shared_ptr<Group>;
@@ -35,7 +36,9 @@ struct Bounds {
   bool contains(float x, float y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
 };
 
-enum class ObjectKind { Group, Rect, Circle, Line, Polygon, Image, Text, Sprite };
+// TextField: a native text field or box; its editor is drawn in the native
+// layer, so the renderer draws nothing for the object itself.
+enum class ObjectKind { Group, Rect, Circle, Line, Polygon, Image, Text, Sprite, TextField };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
@@ -44,13 +47,13 @@ struct TouchEvent {
   float x = 0, y = 0;            // content coordinates
   float xStart = 0, yStart = 0;  // where this touch began
   std::uint64_t touchId = 0;     // one id per finger / mouse press
-  ObjectPtr target;              // the object whose listener is called
+  ObjectPtr target{};            // the object whose listener is called
 };
 
 struct TapEvent {
   float x = 0, y = 0;
   int numTaps = 1;
-  ObjectPtr target;
+  ObjectPtr target{};
 };
 
 // A listener returns true to take the event (it then goes no further).
@@ -118,6 +121,14 @@ class Object : public std::enable_shared_from_this<Object> {
   bool hasTapListener() const;
 
   // --- engine internals below (the game does not call these) ---
+  // This object's own box in its local coordinates, before its transform:
+  // width x height placed by the anchors (lines: the box of their points;
+  // groups: the box of their children).
+  virtual Bounds localBounds() const;
+  Affine localMatrix() const;    // local -> parent (translate * rotate * scale)
+  Affine contentMatrix() const;  // local -> content, through every ancestor
+  // Removes a listener kept by a subclass (sprite, text field listeners).
+  virtual bool removeOwnListener(ListenerId) { return false; }
   struct TouchEntry { ListenerId id; TouchListener fn; };
   struct TapEntry { ListenerId id; TapListener fn; };
   const std::vector<TouchEntry>& touchListeners() const { return touch_; }
@@ -154,6 +165,7 @@ class Group : public Object {
   float width() const override;   // of the content bounds, unscaled
   float height() const override;
   Bounds contentBounds() const override;
+  Bounds localBounds() const override;
 
   // When set, children are drawn and hit only inside this box, given in the
   // group's own coordinates. The scroll view uses it.

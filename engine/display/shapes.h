@@ -35,6 +35,7 @@ class Line : public Object {
   void append(Point p);
   float width() const override;
   float height() const override;
+  Bounds localBounds() const override;  // the box of the points
 
  private:
   std::vector<Point> points_;
@@ -50,6 +51,9 @@ class Polygon : public Object {
   float height() const override;
   // Triangles (indices into vertices) for the fill; empty when degenerate.
   const std::vector<int>& triangles() const { return triangles_; }
+  // What to add to a vertex to get its place in local coordinates: the
+  // vertices' box is centred on the anchor point (anchors 0.5 centre it).
+  Point vertexOffset() const;
 
  private:
   std::vector<Point> vertices_;

@@ -16,17 +16,21 @@
 
 namespace engine {
 
+namespace internal {
+struct SpriteClock;
+}
+
 struct SheetTrim {
   int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
 };
 
 struct SheetFrame {
   int x = 0, y = 0, width = 0, height = 0;
-  std::optional<SheetTrim> trim;
+  std::optional<SheetTrim> trim{};
 };
 
 struct PackedSheetLayout {
-  std::vector<SheetFrame> frames;
+  std::vector<SheetFrame> frames{};
   int sheetContentWidth = 0, sheetContentHeight = 0;
 };
 
@@ -47,6 +51,7 @@ struct CutFrame {
   float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
   float offsetX = 0, offsetY = 0;     // rectangle's place inside the shown frame
   float frameW = 0, frameH = 0;       // the shown (untrimmed) size
+  float rectW = 0, rectH = 0;         // the rectangle's shown size (content units)
 };
 
 class ImageSheet {
@@ -71,8 +76,8 @@ ImageSheetPtr newImageSheet(const std::string& path, const SheetLayout& layout);
 // One named animation. frames count from 1; time is ms for one pass over all
 // frames; loopCount 0 = endless.
 struct SequenceData {
-  std::string name;
-  std::vector<int> frames;
+  std::string name{};
+  std::vector<int> frames{};
   double time = 1000;
   int loopCount = 0;
 };
@@ -81,7 +86,7 @@ enum class SpritePhase { Began, Next, Loop, Ended };
 
 struct SpriteEvent {
   SpritePhase phase = SpritePhase::Began;
-  std::shared_ptr<class Sprite> target;
+  std::shared_ptr<class Sprite> target{};
 };
 
 using SpriteListener = std::function<void(const SpriteEvent&)>;
@@ -117,9 +122,15 @@ class Sprite : public Object {
   void advanceTo(double nowMs);
   void onRemoved() override;
   bool removeSpriteListener(ListenerId id);
+  bool removeOwnListener(ListenerId id) override { return removeSpriteListener(id); }
+  const CutFrame* shownFrame() const;  // null when the sheet has no frames
 
  private:
+  friend struct internal::SpriteClock;
   void dispatch(SpritePhase phase);
+  const SequenceData* current() const;
+  double frameDurationMs() const;
+  void showSequenceFrame(int n);  // 1-based within the current sequence
   ImageSheetPtr sheet_;
   std::vector<SequenceData> sequences_;
   int sequenceIndex_ = -1;
@@ -127,8 +138,12 @@ class Sprite : public Object {
   int frameInSequence_ = 1;
   int shownSheetFrame_ = 1;
   bool playing_ = false;
-  double startMs_ = 0;     // when the current pass sequence started playing
-  double pausedAtMs_ = 0;
+  bool beganPending_ = false;  // "began" is sent on the first frame after play()
+  bool ended_ = false;         // ran out its loopCount passes
+  bool inPlayList_ = false;    // registered with the engine's sprite clock
+  double startMs_ = 0;         // when frame 1 of the first pass was (virtually) shown
+  double positionMs_ = 0;      // the place in the animation while not playing
+  long long lastFramePos_ = 0; // frames shown since the first pass began
   int passesDone_ = 0;
   struct Entry { ListenerId id; SpriteListener fn; };
   std::vector<Entry> listeners_;

@@ -22,7 +22,7 @@ struct FrameEvent {
 enum class KeyPhase { Down, Up };
 
 struct KeyEvent {
-  std::string keyName;  // "back" for Escape / the device back key, "a", "space", "left", ...
+  std::string keyName{};  // "back" for Escape / the device back key, "a", "space", "left", ...
   KeyPhase phase = KeyPhase::Down;
   const char* phaseName() const { return phase == KeyPhase::Down ? "down" : "up"; }
 };

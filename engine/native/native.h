@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/listener_list.h"
 #include "engine/display/display.h"
 
 namespace engine::native {
@@ -65,14 +66,29 @@ class TextField : public Object {
   // engine internals
   void deliver(const UserInputEvent& e);
   bool removeUserInputListener(ListenerId id);
+  bool removeOwnListener(ListenerId id) override { return removeUserInputListener(id); }
   void onRemoved() override;
   void setTextInternal(std::string t) { text_ = std::move(t); }
+  // Brings the editor drawn in the native layer up to date with the field
+  // (place, size, text, caret). Runs every frame and after each edit.
+  void syncEditor();
+  // The drawn editor (a group in the native layer); null once removed.
+  const GroupPtr& editor() const { return editor_; }
+  const std::shared_ptr<Text>& shownText() const { return shownText_; }
+  void noteEdited();  // restarts the caret's blink
+  void attach();      // makes the editor and the focus handling (the makers call it)
 
  private:
   bool multiline_;
   std::string text_;
-  struct Entry { ListenerId id; UserInputListener fn; };
-  std::vector<Entry> listeners_;
+  engine::internal::ListenerList<UserInputListener> listeners_;
+  GroupPtr editor_;
+  ObjectPtr editorBackground_, caret_;
+  std::shared_ptr<Text> shownText_;
+  Font shownFont_;
+  float shownWrap_ = -1;
+  double lastEditMs_ = 0;
+  ListenerId frameHook_ = 0;
 };
 
 std::shared_ptr<TextField> newTextField(const GroupPtr& parent, float x, float y, float w, float h);
@@ -82,5 +98,17 @@ std::shared_ptr<TextField> newTextBox(const GroupPtr& parent, float x, float y, 
 // "ended"). Null takes the keyboard away.
 void setKeyboardFocus(const ObjectPtr& field);
 std::shared_ptr<TextField> keyboardFocus();
+
+namespace internal {
+// The frame loop hands typed text and editing keys ("backspace", "return")
+// here; they go to the field with keyboard focus.
+void onTypedText(const std::string& utf8);
+void onTextKey(const std::string& keyName);
+// True while a focused field takes the keyboard: key events then are the
+// field's, and key listeners do not see them.
+bool fieldHasKeyboard();
+// Drops every alert and focus (the engine being torn down).
+void reset();
+}  // namespace internal
 
 }  // namespace engine::native

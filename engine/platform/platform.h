@@ -36,12 +36,18 @@ int randomInt(int low, int high);      // both ends included
 // Returns false when nothing could take it. Tests read what was asked.
 bool openURL(const std::string& url);
 bool composeMail(const std::string& to, const std::string& subject, const std::string& body);
-struct OutboundRequest { std::string kind, target, subject, body; };
+struct OutboundRequest { std::string kind{}, target{}, subject{}, body{}; };
 const std::optional<OutboundRequest>& lastOutboundRequest();
+
+// When off (tests, headless runs), openURL and composeMail only record what
+// was asked and report success; nothing is handed to the desktop.
+void setDesktopHandoffEnabled(bool enabled);
 
 void requestExit();
 bool exitRequested();
 void setStatusBarHidden(bool hidden);
+bool statusBarHidden();
 void setIdleTimer(bool enabled);  // false keeps the screen awake
+bool idleTimerEnabled();
 
 }  // namespace engine::platform

@@ -2,8 +2,10 @@
 // Pictures by asset path, decoded once and shared. A picture that cannot be
 // loaded is reported once on the console ("Image not found: <path>") and then
 // drawn as a visible placeholder.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -18,5 +20,11 @@ ImageInfo info(const std::string& assetPath);
 // The decoded RGBA picture, or null when it could not be loaded.
 std::shared_ptr<SDL_Surface> surface(const std::string& assetPath);
 void clearCache();
+
+namespace internal {
+// Puts a picture made in memory (RGBA bytes, row-major) under an asset path,
+// as if it had been loaded from there. Wrong sizes are ignored.
+void addPicture(const std::string& assetPath, int width, int height, const std::vector<std::uint8_t>& rgba);
+}  // namespace internal
 
 }  // namespace engine::images

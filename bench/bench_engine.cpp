@@ -1,0 +1,234 @@
+// Engine figures:
+//  (a) one frame's update of 10,000 running transitions and 10,000 timers
+//      (budget: 0.3 ms a frame);
+//  (b) one frame of 1,000 rotated, scaled, alpha-blended sprites from one
+//      sheet drawn through the engine, against the same quads drawn with bare
+//      SDL calls on the same software target (budget: 1.3 x bare SDL).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/engine.h"
+#include "engine/render/image_cache.h"
+#include "engine/render/renderer.h"
+
+namespace {
+
+using namespace engine;
+
+constexpr int kTransitions = 10000;
+constexpr int kTimers = 10000;
+constexpr int kSprites = 1000;
+constexpr const char* kSheet = "bench/sheet.png";
+constexpr int kCell = 64, kCols = 4;
+
+// --- (a) transitions and timers ------------------------------------------
+
+struct UpdateScene {
+  EngineContext engine;
+  UpdateScene() {
+    for (int i = 0; i < kTransitions; ++i) {
+      auto r = display::newRect(nullptr, 0, 0, 4, 4);
+      transition::Params p;
+      p.time = 1e9;  // runs for the whole benchmark
+      p.x = 600.0f;
+      p.alpha = 0.5f;
+      p.easing = transition::Easing::InOutSine;
+      transition::to(r, std::move(p));
+    }
+    for (int i = 0; i < kTimers; ++i) {
+      // Repeating timers with spread phases: a few fire every frame.
+      timer::after(1000 + (i % 997), [] {}, 0);
+    }
+  }
+};
+
+void BM_UpdateTransitionsAndTimers(benchmark::State& state) {
+  setConsoleEcho(false);
+  UpdateScene scene;
+  for (auto _ : state) scene.engine.stepFrame();
+  state.counters["transitions"] = static_cast<double>(transition::activeCount());
+  state.counters["timers"] = static_cast<double>(timer::activeCount());
+}
+BENCHMARK(BM_UpdateTransitionsAndTimers)->Unit(benchmark::kMillisecond);
+
+// --- (b) sprites -----------------------------------------------------------
+
+void makeSheet() {
+  const int size = kCell * kCols;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * size * 4);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      std::uint8_t* p = &px[(static_cast<std::size_t>(y) * size + x) * 4];
+      const int cx = x % kCell - kCell / 2, cy = y % kCell - kCell / 2;
+      const bool inside = cx * cx + cy * cy < (kCell / 2 - 2) * (kCell / 2 - 2);
+      p[0] = static_cast<std::uint8_t>(x * 3);
+      p[1] = static_cast<std::uint8_t>(y * 3);
+      p[2] = 160;
+      p[3] = inside ? 255 : 0;
+    }
+  images::internal::addPicture(kSheet, size, size, px);
+}
+
+struct SpriteScene {
+  EngineContext engine;
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target{nullptr, SDL_FreeSurface};
+  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> sdl{nullptr, SDL_DestroyRenderer};
+  std::unique_ptr<render::Renderer> renderer;
+  SDL_Texture* bareTexture = nullptr;
+  std::vector<SDL_Vertex> bareVertices;  // 4 a sprite, as the engine places them
+  struct Copy {
+    SDL_Rect src;
+    SDL_FRect dst;
+    double angle;
+    Uint8 alpha;
+  };
+  std::vector<Copy> bareCopies;
+
+  SpriteScene() {
+    makeSheet();
+    target.reset(SDL_CreateRGBSurfaceWithFormat(0, 640, 1152, 32, SDL_PIXELFORMAT_RGBA32));
+    sdl.reset(SDL_CreateSoftwareRenderer(target.get()));
+    renderer = std::make_unique<render::Renderer>(sdl.get());
+    renderer->setView(render::letterbox(640, 1152));
+    auto sheet = newImageSheet(kSheet, GridSheetLayout{kCell, kCell, kCols * kCols, 0, 0});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    auto surface = images::surface(kSheet);
+    bareTexture = SDL_CreateTextureFromSurface(sdl.get(), surface.get());
+    SDL_SetTextureBlendMode(bareTexture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(bareTexture, SDL_ScaleModeNearest);
+    for (int i = 0; i < kSprites; ++i) {
+      auto s = display::newSprite(nullptr, sheet, {SequenceData{"all", {1 + i % (kCols * kCols)}, 1000, 0}});
+      s->setSequence("all");
+      s->x = unit(rng) * 640;
+      s->y = unit(rng) * 1152;
+      s->rotation = unit(rng) * 360;
+      s->xScale = s->yScale = 0.5f + unit(rng);
+      s->alpha = 0.3f + 0.7f * unit(rng);
+      // The same quad for bare SDL: corners through the same transform.
+      const CutFrame* f = s->shownFrame();
+      const Affine m = s->contentMatrix();
+      const Bounds b = s->localBounds();
+      const float u0 = f->srcX / 256, v0 = f->srcY / 256, u1 = (f->srcX + f->srcW) / 256, v1 = (f->srcY + f->srcH) / 256;
+      const SDL_Color c{255, 255, 255, static_cast<Uint8>(s->alpha * 255)};
+      const Point corners[4] = {m.apply(b.xMin, b.yMin), m.apply(b.xMax, b.yMin), m.apply(b.xMax, b.yMax),
+                                m.apply(b.xMin, b.yMax)};
+      const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+      for (int k = 0; k < 4; ++k) bareVertices.push_back({{corners[k].x, corners[k].y}, c, {us[k], vs[k]}});
+      const float w = kCell * s->xScale, h = kCell * s->yScale;
+      bareCopies.push_back({{static_cast<int>(f->srcX), static_cast<int>(f->srcY), kCell, kCell},
+                            {s->x - w / 2, s->y - h / 2, w, h},
+                            s->rotation,
+                            c.a});
+    }
+  }
+  ~SpriteScene() {
+    renderer.reset();
+    SDL_DestroyTexture(bareTexture);
+  }
+
+  void drawEngine() {
+    renderer->drawFrame();
+    SDL_RenderFlush(sdl.get());
+  }
+  void drawBareGeometry() {
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawColor(sdl.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl.get());
+    for (int i = 0; i < kSprites; ++i) SDL_RenderGeometry(sdl.get(), bareTexture, &bareVertices[i * 4], 4, indices, 6);
+    SDL_RenderFlush(sdl.get());
+  }
+  void drawBareCopyEx() {
+    SDL_SetRenderDrawColor(sdl.get(), 0, 0, 0, 255);
+    SDL_RenderClear(sdl.get());
+    for (const Copy& c : bareCopies) {
+      SDL_SetTextureAlphaMod(bareTexture, c.alpha);
+      SDL_RenderCopyExF(sdl.get(), bareTexture, &c.src, &c.dst, c.angle, nullptr, SDL_FLIP_NONE);
+    }
+    SDL_RenderFlush(sdl.get());
+  }
+};
+
+void BM_SpritesThroughEngine(benchmark::State& state) {
+  setConsoleEcho(false);
+  SpriteScene scene;
+  for (auto _ : state) scene.drawEngine();
+}
+BENCHMARK(BM_SpritesThroughEngine)->Unit(benchmark::kMillisecond);
+
+void BM_SpritesBareSdlGeometry(benchmark::State& state) {
+  setConsoleEcho(false);
+  SpriteScene scene;
+  for (auto _ : state) scene.drawBareGeometry();
+}
+BENCHMARK(BM_SpritesBareSdlGeometry)->Unit(benchmark::kMillisecond);
+
+void BM_SpritesBareSdlCopyEx(benchmark::State& state) {
+  setConsoleEcho(false);
+  SpriteScene scene;
+  for (auto _ : state) scene.drawBareCopyEx();
+}
+BENCHMARK(BM_SpritesBareSdlCopyEx)->Unit(benchmark::kMillisecond);
+
+// The budgets, measured side by side in one scene (interleaved, median of
+// rounds) so that both sides see the same machine state.
+template <class F>
+double medianMs(F&& f, int rounds) {
+  std::vector<double> ms;
+  for (int i = 0; i < rounds; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+int reportBudgets() {
+  int failures = 0;
+  {
+    UpdateScene scene;
+    const double frame = medianMs([&] { scene.engine.stepFrame(); }, 300);
+    const bool ok = frame < 0.3;
+    std::printf("update of %d transitions + %d timers: %.3f ms a frame (budget 0.3 ms) %s\n", kTransitions, kTimers,
+                frame, ok ? "OK" : "OVER");
+    failures += ok ? 0 : 1;
+  }
+  {
+    SpriteScene scene;
+    double engineMs = 0, bareMs = 0, copyExMs = 0;
+    for (int round = 0; round < 5; ++round) {
+      engineMs += medianMs([&] { scene.drawEngine(); }, 20);
+      bareMs += medianMs([&] { scene.drawBareGeometry(); }, 20);
+      copyExMs += medianMs([&] { scene.drawBareCopyEx(); }, 20);
+    }
+    const double ratio = engineMs / bareMs;
+    const bool ok = ratio <= 1.3;
+    std::printf("%d sprites: engine %.3f ms, bare SDL_RenderGeometry %.3f ms (ratio %.2f, budget 1.3) %s; "
+                "bare SDL_RenderCopyEx %.3f ms\n",
+                kSprites, engineMs / 5, bareMs / 5, ratio, ok ? "OK" : "OVER", copyExMs / 5);
+    std::printf("engine draw calls a frame: %zu, triangles: %zu\n", scene.renderer->lastStats().calls,
+                scene.renderer->lastStats().triangles);
+    failures += ok ? 0 : 1;
+  }
+  return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setConsoleEcho(false);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return reportBudgets() == 0 ? 0 : 1;
+}

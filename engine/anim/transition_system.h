@@ -1,0 +1,62 @@
+#pragma once
+// The running transitions of one engine, kept in creation order.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/transition.h"
+
+namespace engine::internal {
+
+class TransitionSystem {
+ public:
+  // `frame` is the frame under way; a transition first moves in the frame after.
+  transition::Handle start(const ObjectPtr& object, transition::Params params, double nowMs, std::uint64_t frame);
+  void cancel(std::uint64_t id);
+  void cancelObject(const Object* object);
+  void pause(std::uint64_t id, double nowMs);
+  void resume(std::uint64_t id, double nowMs);
+  void pauseAll(double nowMs);
+  void resumeAll(double nowMs);
+  bool isActive(std::uint64_t id) const;
+  std::size_t activeCount() const { return alive_; }
+  // Advances every transition that existed when the step began; those that
+  // finish get their final values and then their onComplete, in creation order.
+  void step(double nowMs, std::uint64_t frame);
+  void clear();
+
+ private:
+  enum Prop { X, Y, Alpha, XScale, YScale, Rotation, Width, Height, kPropCount };
+  struct Record {
+    std::uint64_t id = 0;
+    std::weak_ptr<Object> target;
+    Object* raw = nullptr;  // valid while `target` has not expired
+    double time = 0, delay = 0;
+    transition::Easing easing = transition::Easing::Linear;
+    std::shared_ptr<std::function<void()>> onComplete;
+    std::uint8_t mask = 0;  // which properties move
+    float from[kPropCount] = {};
+    float to[kPropCount] = {};
+    bool started = false;
+    bool paused = false;
+    bool dead = false;
+    double elapsed = 0;
+    double lastTick = 0;
+    std::uint64_t createdFrame = 0;
+  };
+  Record* find(std::uint64_t id);
+  const Record* find(std::uint64_t id) const;
+  void kill(Record& r);
+  void compact(bool force = false);
+  static void capture(Record& r, const Object& o);
+  static void apply(const Record& r, Object& o, double eased);
+
+  std::vector<Record> records_;  // ids increase along the vector
+  std::unordered_map<const Object*, std::size_t> perObject_;
+  std::size_t alive_ = 0;
+  std::size_t dead_ = 0;
+  bool stepping_ = false;
+};
+
+}  // namespace engine::internal

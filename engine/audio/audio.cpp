@@ -1,0 +1,261 @@
+#include "engine/audio/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "engine/audio/audio_internal.h"
+#include "engine/core/hooks.h"
+#include "engine/core/log.h"
+#include "engine/input/events.h"
+#include "engine/platform/platform.h"
+
+namespace engine::audio {
+
+// A decoded sound (chunk) or an opened stream (music). Its length is known
+// from loading, so completion follows the engine's clock, not the mixer.
+class Sound {
+ public:
+  std::string path;
+  bool stream = false;
+  double lengthMs = 0;
+  std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, Mix_FreeChunk};
+  std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music{nullptr, Mix_FreeMusic};
+};
+
+namespace {
+
+constexpr int kChunkChannels = 32;
+constexpr int kStreamChannel = kChunkChannels + 1;  // the one music stream
+
+struct Playing {
+  bool active = false;
+  SoundPtr sound;
+  double endMs = 0;  // engine time at which it ends or is cut off
+  std::function<void(bool)> onComplete;
+};
+
+struct Device {
+  bool tried = false;
+  bool open = false;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+};
+
+// What belongs to one engine: channels, the play log, the volume.
+struct EngineAudio {
+  std::uint64_t serial = 0;
+  std::array<Playing, kStreamChannel + 1> channels{};  // index 1..kStreamChannel
+  std::vector<std::string> log;
+  float volume = 1;
+  ListenerId frameHook = 0;
+};
+
+Device& device() {
+  static Device d;
+  return d;
+}
+
+EngineAudio& engineAudio() {
+  static EngineAudio a;
+  return a;
+}
+
+void applyVolume(float v) {
+  if (!device().open) return;
+  int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+  Mix_MasterVolume(level);
+  Mix_VolumeMusic(level);
+}
+
+void halt(int channel) {
+  if (!device().open) return;
+  if (channel == kStreamChannel) {
+    Mix_HaltMusic();
+  } else {
+    Mix_HaltChannel(channel - 1);
+  }
+}
+
+void update(const FrameEvent& e);
+
+// The state of the current engine; a new engine starts from silence.
+EngineAudio& current() {
+  EngineAudio& a = engineAudio();
+  std::uint64_t serial = hooks::contextSerial();
+  if (a.serial == serial) return a;
+  for (int ch = 1; ch <= kStreamChannel; ++ch) {
+    if (a.channels[ch].active) halt(ch);
+  }
+  a = EngineAudio{};
+  a.serial = serial;
+  applyVolume(a.volume);
+  a.frameHook = hooks::addFrameHook(update);
+  hooks::addTeardownHook([] {
+    // The engine goes away: its sounds stop and their callbacks are dropped
+    // unheard (they would reach a torn-down game).
+    EngineAudio& dying = engineAudio();
+    for (int ch = 1; ch <= kStreamChannel; ++ch) {
+      if (dying.channels[ch].active) halt(ch);
+    }
+    dying = EngineAudio{};
+  });
+  return a;
+}
+
+void finish(int channel, bool completed) {
+  EngineAudio& a = engineAudio();
+  Playing& p = a.channels[channel];
+  if (!p.active) return;
+  halt(channel);
+  auto done = std::move(p.onComplete);
+  p = Playing{};
+  if (done) done(completed);
+}
+
+void update(const FrameEvent& e) {
+  EngineAudio& a = engineAudio();
+  // Gather first: a completion may start or stop other sounds.
+  std::vector<int> due;
+  for (int ch = 1; ch <= kStreamChannel; ++ch) {
+    if (a.channels[ch].active && a.channels[ch].endMs <= e.time) due.push_back(ch);
+  }
+  std::sort(due.begin(), due.end(), [&](int l, int r) { return a.channels[l].endMs < a.channels[r].endMs; });
+  for (int ch : due) {
+    if (a.channels[ch].active && a.channels[ch].endMs <= e.time) finish(ch, true);
+  }
+}
+
+bool ensureDevice() {
+  Device& d = device();
+  if (d.tried) return d.open;
+  d.tried = true;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    print(std::string("Audio: no device (") + SDL_GetError() + "), sound is off");
+    return false;
+  }
+  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    print(std::string("Audio: no device (") + Mix_GetError() + "), sound is off");
+    return false;
+  }
+  Mix_AllocateChannels(kChunkChannels);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&freq, &format, &channels);
+  d.frequency = freq;
+  d.format = format;
+  d.channels = channels;
+  d.open = true;
+  return true;
+}
+
+double chunkLengthMs(const Mix_Chunk* chunk) {
+  const Device& d = device();
+  int bytesPerFrame = (SDL_AUDIO_BITSIZE(d.format) / 8) * d.channels;
+  if (!chunk || bytesPerFrame <= 0 || d.frequency <= 0) return 0;
+  double frames = static_cast<double>(chunk->alen) / bytesPerFrame;
+  return frames * 1000.0 / d.frequency;
+}
+
+SoundPtr load(const std::string& path, bool stream) {
+  auto sound = std::make_shared<Sound>();
+  sound->path = path;
+  sound->stream = stream;
+  if (!ensureDevice()) return sound;  // silent, and already said so once
+  const std::string file = platform::assetPath(path).string();
+  if (stream) {
+    sound->music.reset(Mix_LoadMUS(file.c_str()));
+    if (sound->music) sound->lengthMs = std::max(0.0, Mix_MusicDuration(sound->music.get()) * 1000.0);
+  } else {
+    sound->chunk.reset(Mix_LoadWAV(file.c_str()));
+    if (sound->chunk) sound->lengthMs = chunkLengthMs(sound->chunk.get());
+  }
+  if (!sound->chunk && !sound->music) print("Sound not found: " + path);
+  return sound;
+}
+
+// A free channel; when all are busy, the one that would end first is
+// stopped (its completion reports false) so that a new sound always plays.
+int freeChunkChannel(EngineAudio& a) {
+  int soonest = 1;
+  for (int ch = 1; ch <= kChunkChannels; ++ch) {
+    if (!a.channels[ch].active) return ch;
+    if (a.channels[ch].endMs < a.channels[soonest].endMs) soonest = ch;
+  }
+  finish(soonest, false);
+  return a.channels[soonest].active ? 0 : soonest;
+}
+
+}  // namespace
+
+SoundPtr loadSound(const std::string& path) { return load(path, false); }
+SoundPtr loadStream(const std::string& path) { return load(path, true); }
+
+int play(const SoundPtr& sound, PlayOptions options) {
+  if (!sound) return 0;
+  EngineAudio& a = current();
+  a.log.push_back(sound->path);
+  int channel = sound->stream ? kStreamChannel : freeChunkChannel(a);
+  if (channel == 0) return 0;  // a completion refilled the freed channel at once
+  if (channel == kStreamChannel) finish(kStreamChannel, false);  // one stream at a time
+
+  const double now = runtime::getTimer();
+  double end = options.loops < 0 ? std::numeric_limits<double>::infinity()
+                                 : now + sound->lengthMs * (options.loops + 1);
+  if (options.duration > 0) end = std::min(end, now + options.duration);
+
+  if (device().open) {
+    if (sound->chunk) {
+      Mix_PlayChannel(channel - 1, sound->chunk.get(), options.loops);
+    } else if (sound->music) {
+      Mix_PlayMusic(sound->music.get(), options.loops < 0 ? -1 : options.loops + 1);
+    }
+  }
+  Playing& p = a.channels[channel];
+  p.active = true;
+  p.sound = sound;
+  p.endMs = end;
+  p.onComplete = std::move(options.onComplete);
+  return channel;
+}
+
+void stop(int channel) {
+  current();
+  if (channel == 0) {
+    for (int ch = 1; ch <= kStreamChannel; ++ch) finish(ch, false);
+    return;
+  }
+  if (channel >= 1 && channel <= kStreamChannel) finish(channel, false);
+}
+
+bool isPlaying(int channel) {
+  if (channel < 1 || channel > kStreamChannel) return false;
+  return current().channels[channel].active;
+}
+
+void setVolume(float volume) {
+  EngineAudio& a = current();
+  a.volume = std::clamp(volume, 0.0f, 1.0f);
+  applyVolume(a.volume);
+}
+
+float getVolume() { return current().volume; }
+
+SoundPtr newEventSound(const std::string& path) { return loadSound(path); }
+void playEventSound(const SoundPtr& sound) { play(sound); }
+
+const std::vector<std::string>& playLog() { return current().log; }
+void clearPlayLog() { current().log.clear(); }
+
+namespace internal {
+bool deviceOpen() { return device().open; }
+double lengthMs(const SoundPtr& sound) { return sound ? sound->lengthMs : 0; }
+bool isSilent(const SoundPtr& sound) { return !sound || !device().open || (!sound->chunk && !sound->music); }
+}  // namespace internal
+
+}  // namespace engine::audio

@@ -1,0 +1,39 @@
+#pragma once
+// The state of one engine, shared by the engine's own modules.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/transition_system.h"
+#include "engine/core/engine_context.h"
+#include "engine/core/listener_list.h"
+#include "engine/input/input_system.h"
+#include "engine/time/timer_system.h"
+
+namespace engine {
+
+class Sprite;
+
+struct EngineContext::State {
+  std::uint64_t serial = 0;
+  std::uint64_t frame = 0;
+  double nowMs = 0;
+  GroupPtr stage, overlay, nativeLayer;
+  float actualContentHeight = 1152;  // the window backend sets it
+  internal::TransitionSystem transitions;
+  internal::TimerSystem timers;
+  internal::InputSystem input;
+  std::vector<std::weak_ptr<Sprite>> playingSprites;
+  internal::ListenerList<std::function<void(const FrameEvent&)>> frameHooks;
+  std::function<void()> renderer;
+  std::vector<std::function<void()>> teardownHooks;
+};
+
+namespace internal {
+// The current engine's state, or null when no engine exists.
+EngineContext::State* currentState();
+// The current engine's clock, or 0 when no engine exists.
+double nowMsOrZero();
+}  // namespace internal
+
+}  // namespace engine

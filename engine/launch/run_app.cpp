@@ -1,0 +1,184 @@
+#include "engine/launch/run_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <optional>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_context.h"
+#include "engine/core/hooks.h"
+#include "engine/headless/offscreen.h"
+#include "engine/headless/script.h"
+#include "engine/input/events.h"
+#include "engine/launch/run_options.h"
+#include "engine/platform/platform.h"
+#include "engine/sdl/window_backend.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTimeSlack = 1e-6;  // absorbs the rounding of 1000/30
+
+void complain(const std::string& program, const std::string& what) {
+  std::fprintf(stderr, "%s: %s\n", program.c_str(), what.c_str());
+}
+
+// Writes the screenshots whose time has come; false when one failed.
+class Screenshots {
+ public:
+  Screenshots(std::vector<launch::ScreenshotRequest> requests, std::string program)
+      : requests_(std::move(requests)), taken_(requests_.size(), false), program_(std::move(program)) {}
+
+  bool takeDue(double nowMs) {
+    bool ok = true;
+    for (std::size_t i = 0; i < requests_.size(); ++i) {
+      if (taken_[i] || nowMs + kTimeSlack < requests_[i].ms) continue;
+      taken_[i] = true;
+      std::string error;
+      if (!headless::renderToPng(requests_[i].path, &error)) {
+        complain(program_, "screenshot " + requests_[i].path + " not written: " + error);
+        ok = false;
+      }
+    }
+    return ok;
+  }
+  double lastMs() const {
+    double last = 0;
+    for (const auto& r : requests_) last = std::max(last, r.ms);
+    return last;
+  }
+
+ private:
+  std::vector<launch::ScreenshotRequest> requests_;
+  std::vector<bool> taken_;
+  std::string program_;
+};
+
+// When a run stops on its own: after --frames / --ms, or (headless, with
+// neither) once the last screenshot and script event are done.
+struct StopRule {
+  std::optional<std::uint64_t> frames;
+  std::optional<double> ms;
+  bool reached(const EngineContext& engine) const {
+    if (frames) return engine.frameCount() >= *frames;
+    if (ms) return engine.nowMs() + kTimeSlack >= *ms;
+    return false;
+  }
+};
+
+double wallMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv, std::function<void()> start) {
+  const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "voxa";
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  launch::ParsedOptions parsed = launch::parseRunOptions(args);
+  if (!parsed.ok()) {
+    complain(program, parsed.error + " (see --help)");
+    return 2;
+  }
+  const launch::RunOptions& options = parsed.options;
+  if (options.help) {
+    std::fputs(launch::usageText(program).c_str(), stdout);
+    return 0;
+  }
+  headless::ParsedScript script;
+  if (options.scriptFile) {
+    script = headless::loadScript(*options.scriptFile);
+    if (!script.ok()) {
+      complain(program, script.error);
+      return 2;
+    }
+  }
+  if (options.dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(*options.dataDir, ec);
+    if (ec || !std::filesystem::is_directory(*options.dataDir)) {
+      complain(program, "cannot use the data folder " + *options.dataDir);
+      return 1;
+    }
+    platform::setDocumentsDirectory(*options.dataDir);
+  }
+
+  if (options.headless) {
+    // No sound card is wanted for a headless run; lengths still come from
+    // the dummy device, so completions keep their timing.
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Time away is measured on the wall clock: headless, it moves with the frames.
+    platform::setVirtualWallClock(static_cast<std::int64_t>(std::time(nullptr)));
+  }
+  std::unique_ptr<sdl::WindowBackend> window;
+  if (!options.headless) {
+    std::string error;
+    window = sdl::WindowBackend::open("VOXA-R9", &error);
+    if (!window) {
+      complain(program, error + " (try --headless)");
+      return 1;
+    }
+  }
+
+  int status = 0;
+  {
+    EngineContext engine;
+    if (window) hooks::setRenderer([&window] { window->drawAndPresent(); });
+    headless::ScriptPlayer player(script.events);
+    Screenshots screenshots(options.screenshots, program);
+    StopRule stop{options.frames, options.ms};
+    if (options.headless && !stop.frames && !stop.ms) {
+      stop.ms = std::max({screenshots.lastMs(), player.lastMs(), kFrameMs});
+    }
+
+    if (start) start();
+    engine.queueSystemEvent(SystemEventType::ApplicationStart);
+
+    auto runFrame = [&] {
+      player.queueDue(engine);
+      engine.stepFrame();
+      if (!screenshots.takeDue(engine.nowMs())) status = 1;
+    };
+
+    if (!window) {
+      while (!stop.reached(engine) && !platform::exitRequested()) runFrame();
+    } else {
+      double next = wallMs();
+      bool open = true;
+      while (open && !stop.reached(engine) && !platform::exitRequested()) {
+        open = window->pumpEvents(engine);
+        if (!open) break;
+        const double now = wallMs();
+        if (now + 0.5 >= next) {
+          runFrame();
+          next += kFrameMs;
+          if (now - next > 5 * kFrameMs) next = now;  // fell far behind: do not race to catch up
+        } else {
+          SDL_Delay(static_cast<Uint32>(std::min(next - now, 5.0)));
+        }
+      }
+      if (!open || platform::exitRequested()) {
+        // Closing the window is the application's exit: one last frame tells the game.
+        engine.queueSystemEvent(SystemEventType::ApplicationExit);
+        engine.stepFrame();
+      }
+    }
+    hooks::setRenderer({});
+  }
+  if (window) {
+    window.reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return status;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// The game binary's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine::launch {
+
+struct ScreenshotRequest {
+  double ms = 0;
+  std::string path;
+};
+
+struct RunOptions {
+  std::optional<std::string> dataDir;
+  bool headless = false;
+  std::optional<std::uint64_t> frames;  // stop after this many frames
+  std::optional<double> ms;             // or this much game time
+  std::vector<ScreenshotRequest> screenshots;
+  std::optional<std::string> scriptFile;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  RunOptions options;
+  std::string error;  // empty when the command line is good
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the flags (without the program name).
+ParsedOptions parseRunOptions(const std::vector<std::string>& args);
+
+// The --help text.
+std::string usageText(const std::string& program);
+
+}  // namespace engine::launch

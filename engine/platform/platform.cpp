@@ -1,0 +1,183 @@
+#include "engine/platform/platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cctype>
+#include <cmath>
+#include <random>
+#include <system_error>
+
+#include "engine/core/log.h"
+#include "engine/platform/platform_internal.h"
+
+namespace engine::platform {
+namespace {
+struct PlatformState {
+  std::optional<std::string> nameOverride;
+  std::optional<std::filesystem::path> documents;
+  std::optional<std::filesystem::path> assets;
+  std::optional<std::int64_t> virtualStartSeconds;
+  double virtualElapsedMs = 0;
+  std::mt19937_64 rng{static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
+  std::optional<OutboundRequest> lastOutbound;
+  bool handoff = true;
+  bool exit = false;
+  bool statusBarHidden = false;
+  bool idleTimer = true;
+};
+
+PlatformState& st() {
+  static PlatformState s;
+  return s;
+}
+
+std::string osName() {
+#if defined(__ANDROID__)
+  return "Android";
+#elif defined(_WIN32)
+  return "Windows";
+#elif defined(__APPLE__)
+  return "macOS";
+#else
+  return "Linux";
+#endif
+}
+
+std::filesystem::path defaultDocuments() {
+  if (char* pref = SDL_GetPrefPath("voxa", "voxa-r9")) {
+    std::filesystem::path p(pref);
+    SDL_free(pref);
+    return p;
+  }
+  // No pref path (no home folder): fall back to the working folder.
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::current_path(ec) / "voxa-r9-data";
+  std::filesystem::create_directories(p, ec);
+  return p;
+}
+
+// Percent-encodes everything but the unreserved characters (RFC 3986).
+std::string percentEncode(const std::string& text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+bool handOff(const std::string& url) {
+  if (!st().handoff) return true;
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    engine::print("Could not open " + url.substr(0, url.find(':')) + " link: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::string platformName() { return st().nameOverride ? *st().nameOverride : osName(); }
+void setPlatformNameOverride(std::optional<std::string> name) { st().nameOverride = std::move(name); }
+
+std::filesystem::path documentsDirectory() {
+  if (!st().documents) st().documents = defaultDocuments();
+  return *st().documents;
+}
+
+void setDocumentsDirectory(std::filesystem::path dir) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) engine::print("Could not create the documents folder " + dir.string() + ": " + ec.message());
+  st().documents = std::move(dir);
+}
+
+std::filesystem::path assetDirectory() {
+  if (!st().assets) st().assets = std::filesystem::path(VOXA_DEFAULT_ASSET_DIR);
+  return *st().assets;
+}
+
+void setAssetDirectory(std::filesystem::path dir) { st().assets = std::move(dir); }
+
+std::filesystem::path assetPath(const std::string& relative) { return assetDirectory() / relative; }
+
+std::int64_t wallSeconds() {
+  if (st().virtualStartSeconds)
+    return *st().virtualStartSeconds + static_cast<std::int64_t>(std::floor(st().virtualElapsedMs / 1000.0));
+  return static_cast<std::int64_t>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+}
+
+void setVirtualWallClock(std::optional<std::int64_t> secondsAtStart) {
+  st().virtualStartSeconds = secondsAtStart;
+  st().virtualElapsedMs = 0;
+}
+
+void advanceVirtualWallClock(double ms) {
+  if (st().virtualStartSeconds && ms > 0) st().virtualElapsedMs += ms;
+}
+
+void seedRandom(std::uint64_t seed) { st().rng.seed(seed); }
+
+double random() {
+  // 53 random bits: uniform in [0, 1), never 1.
+  return static_cast<double>(st().rng() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+int randomInt(int low, int high) {
+  if (low > high) std::swap(low, high);
+  std::uniform_int_distribution<int> pick(low, high);
+  return pick(st().rng);
+}
+
+bool openURL(const std::string& url) {
+  if (url.empty()) return false;
+  st().lastOutbound = OutboundRequest{"url", url, "", ""};
+  return handOff(url);
+}
+
+bool composeMail(const std::string& to, const std::string& subject, const std::string& body) {
+  st().lastOutbound = OutboundRequest{"mail", to, subject, body};
+  // The address goes in as typed, minus anything that would start the query.
+  const std::string address = to.substr(0, to.find_first_of("?&#"));
+  return handOff("mailto:" + address + "?subject=" + percentEncode(subject) + "&body=" + percentEncode(body));
+}
+
+const std::optional<OutboundRequest>& lastOutboundRequest() { return st().lastOutbound; }
+
+void setDesktopHandoffEnabled(bool enabled) { st().handoff = enabled; }
+
+void requestExit() { st().exit = true; }
+bool exitRequested() { return st().exit; }
+
+void setStatusBarHidden(bool hidden) { st().statusBarHidden = hidden; }
+bool statusBarHidden() { return st().statusBarHidden; }
+
+void setIdleTimer(bool enabled) {
+  st().idleTimer = enabled;
+  // The screen saver is SDL's idea of the idle timer; it needs the video system.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (enabled)
+      SDL_EnableScreenSaver();
+    else
+      SDL_DisableScreenSaver();
+  }
+}
+bool idleTimerEnabled() { return st().idleTimer; }
+
+namespace internal {
+void startSession() {
+  st().exit = false;
+  st().lastOutbound.reset();
+  st().statusBarHidden = false;
+  st().idleTimer = true;
+}
+}  // namespace internal
+
+}  // namespace engine::platform

@@ -1,0 +1,90 @@
+#pragma once
+// Draws the current engine's display tree with an SDL renderer: the stage,
+// then the overlay, then the native layer. Everything becomes triangles for
+// SDL_RenderGeometry (rotation, scale, alpha and gradients included); runs of
+// triangles with the same texture and clip go out in one call.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/display/affine.h"
+#include "engine/display/display.h"
+#include "engine/render/texture_cache.h"
+
+namespace engine::render {
+
+// Content units to pixels: pixel = content * scale + offset.
+struct View {
+  float scale = 1;
+  float offsetX = 0, offsetY = 0;
+  int pixelWidth = static_cast<int>(display::kContentWidth);
+  int pixelHeight = static_cast<int>(display::kContentHeight);
+};
+
+// The 640 x 1152 content area fitted into a surface of w x h pixels, centred
+// horizontally and aligned to the bottom.
+View letterbox(int pixelWidth, int pixelHeight);
+// The inverse, for input: a window pixel to content units.
+Point pixelToContent(const View& view, float px, float py);
+
+struct DrawStats {
+  std::size_t objects = 0;    // objects drawn
+  std::size_t triangles = 0;
+  std::size_t calls = 0;      // SDL_RenderGeometry calls
+};
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* sdl);
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  void setView(const View& view) { view_ = view; }
+  const View& view() const { return view_; }
+  // Clears to black and draws the whole tree (the caller presents).
+  void drawFrame();
+  const DrawStats& lastStats() const { return stats_; }
+  TextureCache& textures() { return textures_; }
+
+ private:
+  struct Context {
+    Affine matrix;  // local -> pixels
+    float alpha = 1;
+  };
+  void draw(const Object& object, const Context& parent);
+  void drawChildren(const Group& group, const Context& ctx);
+  void drawRect(const Rect& rect, const Context& ctx);
+  void drawCircle(const Circle& circle, const Context& ctx);
+  void drawPolygon(const Polygon& polygon, const Context& ctx);
+  void drawLine(const Line& line, const Context& ctx);
+  void drawImage(const Image& image, const Context& ctx);
+  void drawSprite(const Sprite& sprite, const Context& ctx);
+  void drawText(const Text& text, const Context& ctx);
+
+  // Filled convex-or-triangulated shapes, their outlines, textured quads.
+  void fillFan(const std::vector<Point>& path, const Object& object, const Bounds& box, const Context& ctx);
+  void fillTriangles(const std::vector<Point>& points, const std::vector<int>& indices, const Fill& fill,
+                     const Bounds& box, const Context& ctx);
+  void stroke(const std::vector<Point>& path, bool closed, const Object& object, const Context& ctx);
+  void quad(const TextureRef& tex, const Bounds& local, float u0, float v0, float u1, float v1,
+            const Fill& tint, const Context& ctx);
+
+  void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  void flush();
+  void setClip(const std::optional<SDL_Rect>& clip);
+  float pixelScale(const Affine& m) const;
+
+  SDL_Renderer* sdl_;
+  View view_;
+  TextureCache textures_;
+  DrawStats stats_;
+  // The batch being gathered.
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::optional<SDL_Rect> clip_;  // applied clip (none = whole target)
+};
+
+}  // namespace engine::render

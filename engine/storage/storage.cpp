@@ -1,0 +1,203 @@
+#include "engine/storage/storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+
+namespace engine::storage {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<std::size_t>& writeFault() {
+  static std::optional<std::size_t> failAfter;
+  return failAfter;
+}
+
+WriteStats& stats() {
+  static WriteStats s;
+  return s;
+}
+
+fs::path withSuffix(const fs::path& path, std::string_view suffix) {
+  fs::path out = path;
+  out += suffix;
+  return out;
+}
+
+void setError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+std::string errnoText(const char* what, const fs::path& path) {
+  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
+// Writes all of bytes to fd, honouring the test fault. False on any failure.
+bool writeAll(int fd, std::string_view bytes, std::string* error, const fs::path& path) {
+  std::size_t limit = bytes.size();
+  const bool faulted = writeFault().has_value() && *writeFault() < bytes.size();
+  if (faulted) limit = *writeFault();
+  std::size_t done = 0;
+  while (done < limit) {
+    const ssize_t n = ::write(fd, bytes.data() + done, limit - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      setError(error, errnoText("write", path));
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (faulted) {
+    setError(error, "write " + path.string() + ": stopped after " + std::to_string(limit) +
+                        " bytes (test fault)");
+    return false;
+  }
+  return true;
+}
+
+// Creates (or truncates) file and fills it with bytes. On failure the file
+// is removed again so no half-written copy lingers.
+bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, bool flush,
+                  std::string* error) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    setError(error, errnoText("open", file));
+    return false;
+  }
+  bool ok = true;
+  // A leftover file of the same name keeps its old mode through O_TRUNC.
+  if ((mode & 077) == 0 && ::fchmod(fd, mode) != 0) {
+    setError(error, errnoText("chmod", file));
+    ok = false;
+  }
+  ok = ok && writeAll(fd, bytes, error, file);
+  if (ok && flush && ::fdatasync(fd) != 0) {
+    setError(error, errnoText("flush", file));
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    setError(error, errnoText("close", file));
+    ok = false;
+  }
+  if (!ok) ::unlink(file.c_str());
+  return ok;
+}
+
+bool sameBytes(const fs::path& path, std::string_view bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (static_cast<std::size_t>(st.st_size) != bytes.size()) return false;
+  const auto current = readFile(path);
+  return current && *current == bytes;
+}
+
+// Keeps the current file as "<name>.bak". A hard link costs no copy and
+// never leaves the main name missing; where links are not supported the
+// bytes are copied. Either way ".bak" is replaced by one rename, so it is
+// always a whole copy.
+void keepBackup(const fs::path& path, const WriteOptions& options) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const fs::path bak = backupPathFor(path);
+  const fs::path bakTmp = withSuffix(bak, ".tmp");
+  ::unlink(bakTmp.c_str());
+  bool made = ::link(path.c_str(), bakTmp.c_str()) == 0;
+  if (!made) {
+    const auto old = readFile(path);
+    const mode_t mode = options.ownerOnly ? 0600 : (st.st_mode & 0777);
+    made = old && writeNewFile(bakTmp, *old, mode, options.flush, nullptr);
+  }
+  if (made && ::rename(bakTmp.c_str(), bak.c_str()) != 0) ::unlink(bakTmp.c_str());
+}
+
+}  // namespace
+
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error,
+                         const WriteOptions& options) {
+  if (sameBytes(path, bytes)) {
+    ++stats().skippedUnchanged;
+    return true;
+  }
+  const fs::path tmp = withSuffix(path, ".tmp");
+  const mode_t mode = options.ownerOnly ? 0600 : 0666;
+  if (!writeNewFile(tmp, bytes, mode, options.flush, error)) {
+    ++stats().failed;
+    return false;
+  }
+  keepBackup(path, options);
+  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    setError(error, errnoText("rename", tmp));
+    ::unlink(tmp.c_str());
+    ++stats().failed;
+    return false;
+  }
+  ++stats().written;
+  return true;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  out.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+bool exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path backupPathFor(const fs::path& path) { return withSuffix(path, ".bak"); }
+
+std::optional<fs::path> moveAside(const fs::path& path, std::string_view suffix) {
+  const fs::path base = withSuffix(path, "." + std::string(suffix));
+  fs::path target = base;
+  for (int n = 2; storage::exists(target); ++n) {
+    if (n > 1000) return std::nullopt;
+    target = withSuffix(base, "-" + std::to_string(n));
+  }
+  if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
+  return target;
+}
+
+std::string corruptSuffix() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc {};
+  ::gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "corrupt-%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+WriteStats writeStats() { return stats(); }
+void resetWriteStats() { stats() = WriteStats{}; }
+
+void setWriteFaultForTesting(std::optional<std::size_t> failAfterBytes) {
+  writeFault() = failAfterBytes;
+}
+
+}  // namespace engine::storage

@@ -1,0 +1,5 @@
+#pragma once
+// Everything a screen needs to read or write what the game remembers.
+#include "save/save_stores.h"
+#include "save/slot_keys.h"
+#include "save/typed_readers.h"

@@ -1,2 +1,0 @@
-// Placeholder until the species sheet data lands.
-namespace species::data {}
