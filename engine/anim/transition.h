@@ -48,7 +48,7 @@ void cancel(const ObjectPtr& object);  // every transition of that object
 void pause(Handle handle);
 void resume(Handle handle);
 void pauseAll();   // stops the clocks of every transition, waits included
-void resumeAll();
+void resumeAll();  // restarts every paused one (also those paused one by one)
 bool isActive(Handle handle);  // running or paused
 std::size_t activeCount();
 

@@ -54,7 +54,7 @@ class EngineContext {
   void queueKey(const std::string& keyName, KeyPhase phase);
   void queueSystemEvent(SystemEventType type);
   void queueAccelerometer(const AccelerometerEvent& sample);
-  void queueShake();                        // a burst of samples, like one shake
+  void queueShake();  // a burst of samples, like one shake, one a frame from the next
   void queueText(const std::string& utf8);  // typed into the focused field
   void queueTextKey(const std::string& keyName);  // "backspace", "return"
 

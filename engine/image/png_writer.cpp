@@ -19,8 +19,7 @@ void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   out.push_back(static_cast<std::uint8_t>(v));
 }
 
-void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
-              std::size_t size) {
+void putChunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data, std::size_t size) {
   putU32(out, static_cast<std::uint32_t>(size));
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type, type + 4);
@@ -39,8 +38,8 @@ int paeth(int a, int b, int c) {
 
 // Filters one row with each of the five PNG filters and keeps the one with the
 // smallest sum of absolute signed bytes, the usual heuristic.
-void filterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t stride,
-               std::uint8_t* out, std::vector<std::uint8_t>& scratch) {
+void filterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t stride, std::uint8_t* out,
+               std::vector<std::uint8_t>& scratch) {
   constexpr int bpp = 4;
   scratch.resize(stride * 5);
   long best = std::numeric_limits<long>::max();
@@ -55,11 +54,20 @@ void filterRow(const std::uint8_t* row, const std::uint8_t* prev, std::size_t st
       const int c = (prev && i >= bpp) ? prev[i - bpp] : 0;
       int v = x;
       switch (type) {
-        case 1: v = x - a; break;
-        case 2: v = x - b; break;
-        case 3: v = x - ((a + b) >> 1); break;
-        case 4: v = x - paeth(a, b, c); break;
-        default: break;
+        case 1:
+          v = x - a;
+          break;
+        case 2:
+          v = x - b;
+          break;
+        case 3:
+          v = x - ((a + b) >> 1);
+          break;
+        case 4:
+          v = x - paeth(a, b, c);
+          break;
+        default:
+          break;
       }
       dst[i] = static_cast<std::uint8_t>(v);
       const int s = static_cast<std::int8_t>(dst[i]);
@@ -112,8 +120,7 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* r
   return out;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba,
-              std::string* error) {
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string* error) {
   const std::vector<std::uint8_t> bytes = encodePng(width, height, rgba);
   if (bytes.empty()) {
     if (error) *error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) + " picture";

@@ -15,7 +15,6 @@ std::vector<std::uint8_t> encodePng(int width, int height, const std::uint8_t* r
 
 // Encodes and writes the picture to path. On failure returns false and, when
 // error is given, says why.
-bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba,
-              std::string* error = nullptr);
+bool writePng(const std::string& path, int width, int height, const std::uint8_t* rgba, std::string* error = nullptr);
 
 }  // namespace engine::image

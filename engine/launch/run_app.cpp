@@ -118,6 +118,8 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     // Time away is measured on the wall clock: headless, it moves with the frames.
     platform::setVirtualWallClock(static_cast<std::int64_t>(std::time(nullptr)));
+    // A scripted run never opens a browser or a mail client on the desktop.
+    platform::setDesktopHandoffEnabled(false);
   }
   std::unique_ptr<sdl::WindowBackend> window;
   if (!options.headless) {

@@ -106,14 +106,14 @@ using Poses = std::vector<std::string_view>;
 const std::map<std::string, Poses, std::less<>>& posesByRecord() {
   // The common orders of the creature sheets whose sequences are ours to choose.
   static const Poses kFourteen = {"standing1", "standing2", "walking1", "walking2", "eating1",
-                           "eating2",   "happy",     "pooping",  "refuse1",  "refuse2",
-                           "attack1",   "attack2",   "wounded",  "sleeping"};
+                                  "eating2",   "happy",     "pooping",  "refuse1",  "refuse2",
+                                  "attack1",   "attack2",   "wounded",  "sleeping"};
   static const Poses kThirteen(kFourteen.begin(), kFourteen.begin() + 13);
   static const Poses kEleven = {"standing1", "standing2", "walking1", "walking2", "eating1", "eating2",
-                         "happy",     "pooping",   "refuse1",  "attack1",  "wounded"};
+                                "happy",     "pooping",   "refuse1",  "attack1",  "wounded"};
   // An egg sits still, wobbles, then cracks open.
   static const Poses kEgg = {"standing1", "standing2", "hatching1", "hatching2",
-                      "hatching3", "hatching4", "hatching5"};
+                             "hatching3", "hatching4", "hatching5"};
   // Food from whole to the last bite.
   static const Poses kBites = {"bite1", "bite2", "bite3", "bite4"};
   static const std::map<std::string, Poses, std::less<>> table = {

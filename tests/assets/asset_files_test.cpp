@@ -18,19 +18,25 @@ struct Sized {
 
 std::vector<Sized> fixedSizePictures() {
   std::vector<Sized> out = {
-      {"MISCimages/lightBar.png", 594, 104},     {"MISCimages/arrow.png", 223, 61},
-      {"MISCimages/hand.png", 68, 81},           {"MISCimages/voxavolveLight.png", 329, 329},
-      {"MISCimages/scrollViewLine.png", 640, 159}, {"MISCimages/backButton.png", 503, 267},
-      {"MISCimages/cleanBeam.png", 67, 1500},    {"MISCimages/delete.png", 123, 64},
-      {"MISCimages/title.png", 588, 88},         {"MISCimages/beam.png", 98, 1500},
-      {"food/apple.png", 100, 112},              {"food/pizza.png", 180, 171},
+      {"MISCimages/lightBar.png", 594, 104},
+      {"MISCimages/arrow.png", 223, 61},
+      {"MISCimages/hand.png", 68, 81},
+      {"MISCimages/voxavolveLight.png", 329, 329},
+      {"MISCimages/scrollViewLine.png", 640, 159},
+      {"MISCimages/backButton.png", 503, 267},
+      {"MISCimages/cleanBeam.png", 67, 1500},
+      {"MISCimages/delete.png", 123, 64},
+      {"MISCimages/title.png", 588, 88},
+      {"MISCimages/beam.png", 98, 1500},
+      {"food/apple.png", 100, 112},
+      {"food/pizza.png", 180, 171},
   };
   // Starter sheets: two frames of the listed size stacked.
   const Sized starters[] = {
-      {"embrikImageSheet", 180, 206}, {"furlinImageSheet", 390, 418}, {"wingpupImageSheet", 336, 274},
+      {"embrikImageSheet", 180, 206},  {"furlinImageSheet", 390, 418}, {"wingpupImageSheet", 336, 274},
       {"beetlixImageSheet", 336, 336}, {"frondiImageSheet", 421, 362}, {"rexlingImageSheet", 167, 207},
-      {"dashkitImageSheet", 172, 240}, {"shellburSprite", 198, 196},    {"kittarnSprite", 256, 252},
-      {"sealpupSprite", 188, 196},     {"talonetSprite", 192, 200},     {"foxelleSprite", 176, 152},
+      {"dashkitImageSheet", 172, 240}, {"shellburSprite", 198, 196},   {"kittarnSprite", 256, 252},
+      {"sealpupSprite", 188, 196},     {"talonetSprite", 192, 200},    {"foxelleSprite", 176, 152},
       {"larvelSprite", 172, 204},      {"umbrikImageSheet", 180, 206},
   };
   for (const Sized& s : starters) out.push_back({"zindleSelect/" + s.path + ".png", s.width, s.height * 2});
@@ -44,8 +50,8 @@ std::vector<Sized> fixedSizePictures() {
       const std::string name = std::string(colour) == "red" && std::string(b) == "Cleaning" ? "Clean" : b;
       out.push_back({std::string("colorButtons/") + colour + name + "Button.png", 120, 146});
     }
-  for (const char* theme : {"red", "yellow", "green", "blue", "purple", "blueandpurple", "blackandred", "blackandpurple",
-                            "blackandgreen", "blackandblue"}) {
+  for (const char* theme : {"red", "yellow", "green", "blue", "purple", "blueandpurple", "blackandred",
+                            "blackandpurple", "blackandgreen", "blackandblue"}) {
     out.push_back({std::string("colorBackrounds/") + theme + ".png", 170, 249});
     // Shown at 936.1 x 1372.8 units, so drawn at that size.
     out.push_back({std::string("colorBackgrounds/") + theme + ".png", 936, 1373});
@@ -78,15 +84,16 @@ TEST(AssetFiles, LogosAndGearExist) {
 }
 
 TEST(AssetFiles, EverySpeciesKeyHasItsOwnSheet) {
-  const char* keys[] = {
-      "umbublet", "umbnibboEgg", "umbnibbo", "umbrik",    "umbrax",    "umbrochrom", "embrik",    "ampheel",   "skyvern",
-      "nibbo",    "glintor",     "eelsurge", "cornip",    "fluffin",   "beetlix",    "jellop",    "driftle",   "wingpup",
-      "blobbit",  "doughlet",    "pincerok", "snowkin",   "bublet",    "scarabor",   "hornax",    "lupendo",   "furlin",
-      "shadeimp", "nibboEgg",    "jellopEgg", "driftleEgg", "blobbitEgg", "seedleEgg", "plumette",  "pyrowing",  "titanscar",
-      "pridor",   "chromax",     "osseron",  "sproutik",  "seedle",    "frondi",     "brastok",   "umbrastok", "halovant",
-      "lycandor", "frostlupe",   "zenithor", "dashkit",   "blazekit",  "rexling",    "clawdrak",  "cybrodrak", "paladrak",
-      "colossab", "fangmane",    "celestria", "shellbur", "borrik",    "kittarn",    "sealpup",   "gryphet",   "talonet",
-      "narwhok",  "vulpira",     "foxelle",  "wasprix",   "larvel",    "tuskhamm"};
+  const char* keys[] = {"umbublet",  "umbnibboEgg", "umbnibbo",   "umbrik",     "umbrax",    "umbrochrom", "embrik",
+                        "ampheel",   "skyvern",     "nibbo",      "glintor",    "eelsurge",  "cornip",     "fluffin",
+                        "beetlix",   "jellop",      "driftle",    "wingpup",    "blobbit",   "doughlet",   "pincerok",
+                        "snowkin",   "bublet",      "scarabor",   "hornax",     "lupendo",   "furlin",     "shadeimp",
+                        "nibboEgg",  "jellopEgg",   "driftleEgg", "blobbitEgg", "seedleEgg", "plumette",   "pyrowing",
+                        "titanscar", "pridor",      "chromax",    "osseron",    "sproutik",  "seedle",     "frondi",
+                        "brastok",   "umbrastok",   "halovant",   "lycandor",   "frostlupe", "zenithor",   "dashkit",
+                        "blazekit",  "rexling",     "clawdrak",   "cybrodrak",  "paladrak",  "colossab",   "fangmane",
+                        "celestria", "shellbur",    "borrik",     "kittarn",    "sealpup",   "gryphet",    "talonet",
+                        "narwhok",   "vulpira",     "foxelle",    "wasprix",    "larvel",    "tuskhamm"};
   EXPECT_EQ(std::size(keys), 69u);
   for (const char* key : keys) EXPECT_TRUE(pngSize(assetPath("imageSheets/" + std::string(key) + "Sprite.png"))) << key;
 }

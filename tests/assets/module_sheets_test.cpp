@@ -3,9 +3,8 @@
 // art inside the frames and nothing outside.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "species/data/sheet_specs.h"
@@ -26,7 +25,8 @@ std::vector<Frame> readFrames(const nlohmann::json& j) {
   std::vector<Frame> out;
   for (const auto& f : j.at("frames")) {
     Frame fr{f.at("x"), f.at("y"), f.at("width"), f.at("height"), f.contains("sourceX"), 0, 0, 0, 0};
-    if (fr.trimmed) fr.sx = f.at("sourceX"), fr.sy = f.at("sourceY"), fr.sw = f.at("sourceWidth"), fr.sh = f.at("sourceHeight");
+    if (fr.trimmed)
+      fr.sx = f.at("sourceX"), fr.sy = f.at("sourceY"), fr.sw = f.at("sourceWidth"), fr.sh = f.at("sourceHeight");
     out.push_back(fr);
   }
   return out;

@@ -31,7 +31,8 @@ std::vector<std::uint8_t> readFile(const std::string& path) {
 
 std::optional<std::pair<int, int>> pngSize(const std::string& path) {
   const auto bytes = readFile(path);
-  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0 ||
+      std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
     return std::nullopt;
   return std::pair{static_cast<int>(be32(bytes.data() + 16)), static_cast<int>(be32(bytes.data() + 20))};
 }
@@ -69,7 +70,8 @@ std::optional<Picture> decodePng(const std::vector<std::uint8_t>& bytes, std::st
   const std::size_t stride = static_cast<std::size_t>(pic.width) * 4;
   std::vector<std::uint8_t> raw((stride + 1) * pic.height);
   uLongf rawSize = static_cast<uLongf>(raw.size());
-  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || rawSize != raw.size())
+  if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
+      rawSize != raw.size())
     return fail("bad image data");
   pic.rgba.resize(stride * pic.height);
   for (int y = 0; y < pic.height; ++y) {
@@ -81,12 +83,22 @@ std::optional<Picture> decodePng(const std::vector<std::uint8_t>& bytes, std::st
       const int a = i >= 4 ? out[i - 4] : 0, b = prev ? prev[i] : 0, c = (prev && i >= 4) ? prev[i - 4] : 0;
       int v = in[i];
       switch (filter) {
-        case 0: break;
-        case 1: v += a; break;
-        case 2: v += b; break;
-        case 3: v += (a + b) / 2; break;
-        case 4: v += paeth(a, b, c); break;
-        default: return fail("unknown row filter");
+        case 0:
+          break;
+        case 1:
+          v += a;
+          break;
+        case 2:
+          v += b;
+          break;
+        case 3:
+          v += (a + b) / 2;
+          break;
+        case 4:
+          v += paeth(a, b, c);
+          break;
+        default:
+          return fail("unknown row filter");
       }
       out[i] = static_cast<std::uint8_t>(v);
     }

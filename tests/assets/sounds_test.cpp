@@ -26,8 +26,8 @@ Mp3Scan scanMp3(const std::vector<std::uint8_t>& b) {
     pos = 10 + ((b[6] & 0x7F) << 21 | (b[7] & 0x7F) << 14 | (b[8] & 0x7F) << 7 | (b[9] & 0x7F));
   while (pos + 4 <= b.size()) {
     if (b[pos] != 0xFF || (b[pos + 1] & 0xE0) != 0xE0) return scan;  // lost sync: not MP3 all the way
-    const int version = (b[pos + 1] >> 3) & 3;  // 3 = MPEG-1, 2 = MPEG-2, 0 = MPEG-2.5
-    const int layer = (b[pos + 1] >> 1) & 3;    // 1 = layer III
+    const int version = (b[pos + 1] >> 3) & 3;                       // 3 = MPEG-1, 2 = MPEG-2, 0 = MPEG-2.5
+    const int layer = (b[pos + 1] >> 1) & 3;                         // 1 = layer III
     const int bitrateIndex = b[pos + 2] >> 4, rateIndex = (b[pos + 2] >> 2) & 3, padding = (b[pos + 2] >> 1) & 1;
     if (version == 1 || layer != 1 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return scan;
     const bool mpeg1 = version == 3;

@@ -9,7 +9,8 @@ Canvas outlined(const Canvas& src, Rgba outline) {
   Canvas out = src;
   for (int y = 0; y < src.height(); ++y)
     for (int x = 0; x < src.width(); ++x)
-      if (!src.get(x, y).a && (src.get(x - 1, y).a || src.get(x + 1, y).a || src.get(x, y - 1).a || src.get(x, y + 1).a))
+      if (!src.get(x, y).a &&
+          (src.get(x - 1, y).a || src.get(x + 1, y).a || src.get(x, y - 1).a || src.get(x, y + 1).a))
         out.set(x, y, outline);
   return out;
 }
@@ -17,8 +18,7 @@ Canvas outlined(const Canvas& src, Rgba outline) {
 Canvas scaledTo(const Canvas& src, int w, int h) {
   Canvas out(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      out.set(x, y, src.get(x * src.width() / w, y * src.height() / h));
+    for (int x = 0; x < w; ++x) out.set(x, y, src.get(x * src.width() / w, y * src.height() / h));
   return out;
 }
 
@@ -37,8 +37,9 @@ Canvas shrunkTo(const Canvas& src, int w, int h) {
           ++n;
         }
       if (a > 0)
-        out.set(x, y, {static_cast<std::uint8_t>(std::lround(r / a)), static_cast<std::uint8_t>(std::lround(g / a)),
-                       static_cast<std::uint8_t>(std::lround(b / a)), static_cast<std::uint8_t>(std::lround(a / n))});
+        out.set(x, y,
+                {static_cast<std::uint8_t>(std::lround(r / a)), static_cast<std::uint8_t>(std::lround(g / a)),
+                 static_cast<std::uint8_t>(std::lround(b / a)), static_cast<std::uint8_t>(std::lround(a / n))});
     }
   return out;
 }
@@ -55,7 +56,8 @@ void fillRoundedRect(Canvas& c, int x, int y, int w, int h, int radius, Rgba col
 
 Canvas centredPixelArt(const Canvas& art, int w, int h, int scale) {
   Canvas out(w, h);
-  out.pasteScaled(art, std::floor((w - art.width() * scale) / 2.0), std::floor((h - art.height() * scale) / 2.0), scale, scale);
+  out.pasteScaled(art, std::floor((w - art.width() * scale) / 2.0), std::floor((h - art.height() * scale) / 2.0), scale,
+                  scale);
   return out;
 }
 

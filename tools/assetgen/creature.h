@@ -31,7 +31,7 @@ struct Palette {
 
 struct Anatomy {
   Plan plan = Plan::Blob;
-  double size = 20;        // body height unit, grows with the stage
+  double size = 20;  // body height unit, grows with the stage
   double bodyW = 1, bodyH = 1, headSize = 1;
   Snout snout = Snout::Round;
   Ears ears = Ears::None;
@@ -43,10 +43,10 @@ struct Anatomy {
   Crest crest = Crest::None;
   Pattern pattern = Pattern::None;
   bool arms = false, tusks = false, antennae = false, pincers = false, halo = false;
-  bool flameTip = false;   // a flame on the tail's tip
-  bool hover = false;      // floats a little above the ground
-  bool feet = true;        // blobs: little feet
-  int legPairs = 2;        // bugs have three
+  bool flameTip = false;  // a flame on the tail's tip
+  bool hover = false;     // floats a little above the ground
+  bool feet = true;       // blobs: little feet
+  int legPairs = 2;       // bugs have three
   int stage = 1;
   Palette pal;
 };
@@ -56,17 +56,17 @@ enum class Mouth { Smile, Closed, Open, Wide, Frown, Teeth, Chew, Small };
 enum class Effect { None, Zzz, Sparkle, Sweat, Stars, Puff, Slash, Exclaim, Steam };
 
 struct Pose {
-  double bob = 0;       // upper body sinks (breathing)
-  double jump = 0;      // whole creature rises
-  double squat = 0;     // 0..1, legs fold
-  double lean = 0;      // upper body moves forward
-  double headDrop = 0;  // head lowers
-  double tilt = 0;      // degrees, whole creature, positive leans back
-  double stride = 0;    // walking phase (radians)
-  double strideAmp = 0; // 0 = standing still
-  double armsUp = 0;    // 0..1
-  double wingsUp = 0;   // -1..1
-  double tailWag = 0;   // -1..1
+  double bob = 0;        // upper body sinks (breathing)
+  double jump = 0;       // whole creature rises
+  double squat = 0;      // 0..1, legs fold
+  double lean = 0;       // upper body moves forward
+  double headDrop = 0;   // head lowers
+  double tilt = 0;       // degrees, whole creature, positive leans back
+  double stride = 0;     // walking phase (radians)
+  double strideAmp = 0;  // 0 = standing still
+  double armsUp = 0;     // 0..1
+  double wingsUp = 0;    // -1..1
+  double tailWag = 0;    // -1..1
   Eyes eyes = Eyes::Open;
   Mouth mouth = Mouth::Smile;
   Effect effect = Effect::None;

@@ -49,8 +49,10 @@ class Art {
         if (d > 1) continue;
         Rgba col = base;
         const double hx = nx + 0.38, hy = ny + 0.42;
-        if (hx * hx + hy * hy < 0.16 && rx > 2.5) col = light;
-        else if (nx * 0.45 + ny * 0.85 > 0.58) col = dark;
+        if (hx * hx + hy * hy < 0.16 && rx > 2.5)
+          col = light;
+        else if (nx * 0.45 + ny * 0.85 > 0.58)
+          col = dark;
         c_.set(x, y, col);
       }
   }
@@ -72,7 +74,9 @@ class Art {
     }
     c_.fillPolygon(pts, col);
   }
-  void px(double x, double y, Rgba col) { c_.set(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), col); }
+  void px(double x, double y, Rgba col) {
+    c_.set(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), col);
+  }
   void box(double x, double y, int w, int h, Rgba col) {
     c_.fillRect(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), w, h, col);
   }
@@ -126,7 +130,7 @@ class Art {
 
 void Art::leg(double hipX, double hipY, double phase, double len, double thick, Rgba col, bool toes) {
   const double squat = p_.lying ? 1.0 : p_.squat;
-  const double footX = hipX + walkSwing(phase) * 0.22 * S + (p_.lying ? -0.25 * S : 0);
+  const double footX = hipX + walkSwing(phase) * 0.3 * S + (p_.lying ? -0.25 * S : 0);
   const double footY = std::min(ground() - lift() - walkLift(phase) * 0.08 * S, hipY + len * (1 - 0.55 * squat));
   limb(hipX, hipY, footX, footY - thick * 0.3, thick, col);
   if (toes) {
@@ -141,8 +145,11 @@ void Art::tail(double x, double y, double len, Rgba col) {
   const double L = len * a_.tailLen * S;
   const double wag = p_.tailWag * 0.12 * S;
   switch (a_.tail) {
-    case Tail::None: return;
-    case Tail::Nub: shadedEllipse(x + 0.05 * S, y, 0.12 * S, 0.1 * S, col); return;
+    case Tail::None:
+      return;
+    case Tail::Nub:
+      shadedEllipse(x + 0.05 * S, y, 0.12 * S, 0.1 * S, col);
+      return;
     case Tail::Taper: {
       const double tx = x + L * 0.9, ty = y + 0.12 * S - wag;
       poly({{x - 0.05 * S, y - 0.13 * S}, {tx, ty}, {tx + 0.02 * S, ty + 0.04 * S}, {x - 0.05 * S, y + 0.13 * S}}, col);
@@ -150,7 +157,8 @@ void Art::tail(double x, double y, double len, Rgba col) {
         flatEllipse(tx + 0.02 * S, ty - 0.08 * S, 0.09 * S, 0.13 * S, a_.pal.accent);
         c_.fillEllipse(tx + 0.02 * S, ty - 0.05 * S, 0.04 * S, 0.07 * S, shade(a_.pal.accent, 1.4));
       } else if (a_.stage >= 4) {
-        poly({{tx - 0.05 * S, ty - 0.02 * S}, {tx + 0.12 * S, ty - 0.12 * S}, {tx + 0.05 * S, ty + 0.05 * S}}, a_.pal.accent);
+        poly({{tx - 0.05 * S, ty - 0.02 * S}, {tx + 0.12 * S, ty - 0.12 * S}, {tx + 0.05 * S, ty + 0.05 * S}},
+             a_.pal.accent);
       }
       return;
     }
@@ -176,15 +184,18 @@ void Art::tail(double x, double y, double len, Rgba col) {
       for (int i = 0; i < 3; ++i) {
         const double ang = (-0.35 + 0.3 * i) + p_.tailWag * 0.1;
         const double ex = x + std::cos(ang) * L * 0.6, ey = y + std::sin(ang) * L * 0.45 - 0.05 * S;
-        poly({{x, y - 0.06 * S}, {ex, ey - 0.06 * S}, {ex + 0.06 * S, ey + 0.03 * S}, {x, y + 0.06 * S}}, i == 1 ? f : shade(f, 0.8));
+        poly({{x, y - 0.06 * S}, {ex, ey - 0.06 * S}, {ex + 0.06 * S, ey + 0.03 * S}, {x, y + 0.06 * S}},
+             i == 1 ? f : shade(f, 0.8));
       }
-      if (a_.crest == Crest::Flame) flatEllipse(x + L * 0.6, y - 0.1 * S, 0.08 * S, 0.12 * S, shade(a_.pal.accent, 1.3));
+      if (a_.crest == Crest::Flame)
+        flatEllipse(x + L * 0.6, y - 0.1 * S, 0.08 * S, 0.12 * S, shade(a_.pal.accent, 1.3));
       return;
     }
     case Tail::Fin: {
       const double tx = x + L * 0.4;
       limb(x, y, tx, y + 0.02 * S - wag * 0.5, 0.14 * S, col);
-      poly({{tx - 0.04 * S, y}, {tx + 0.2 * S, y - 0.18 * S - wag}, {tx + 0.1 * S, y}, {tx + 0.2 * S, y + 0.14 * S}}, a_.pal.accent);
+      poly({{tx - 0.04 * S, y}, {tx + 0.2 * S, y - 0.18 * S - wag}, {tx + 0.1 * S, y}, {tx + 0.2 * S, y + 0.14 * S}},
+           a_.pal.accent);
       return;
     }
     case Tail::Stinger: {
@@ -198,7 +209,7 @@ void Art::tail(double x, double y, double len, Rgba col) {
 
 void Art::wings(double x, double y, bool farSide) {
   if (a_.wings == Wings::None) return;
-  const double W = 0.55 * S * a_.wingSize;
+  const double W = (a_.wings == Wings::Bat ? 0.7 : 0.55) * S * a_.wingSize;
   const double flap = p_.wingsUp;
   const double ox = farSide ? 0.12 * S : 0, oy = farSide ? -0.06 * S : 0;
   const double bx = x + ox, by = y + oy;
@@ -207,8 +218,12 @@ void Art::wings(double x, double y, bool farSide) {
     case Wings::Bat: {
       const Rgba mem = farSide ? far(a_.pal.accent2) : a_.pal.accent2;
       const Rgba bone = farSide ? far(a_.pal.body) : a_.pal.body;
-      poly({{bx, by}, {tipX, tipY}, {tipX + W * 0.15, tipY + W * 0.55}, {bx + W * 0.55, by + W * 0.15},
-            {bx + W * 0.3, by + W * 0.35}, {bx - W * 0.05, by + W * 0.2}},
+      poly({{bx, by},
+            {tipX, tipY},
+            {tipX + W * 0.15, tipY + W * 0.55},
+            {bx + W * 0.55, by + W * 0.15},
+            {bx + W * 0.3, by + W * 0.35},
+            {bx - W * 0.05, by + W * 0.2}},
            mem);
       limb(bx, by, tipX, tipY, std::max(1.5, 0.05 * S), bone);
       limb(tipX, tipY, tipX + W * 0.15, tipY + W * 0.55, 1, bone, false);
@@ -218,8 +233,12 @@ void Art::wings(double x, double y, bool farSide) {
     case Wings::Feather: {
       const Rgba f = farSide ? far(a_.pal.belly) : a_.pal.belly;
       const Rgba tip = farSide ? far(a_.pal.accent) : a_.pal.accent;
-      poly({{bx - W * 0.1, by + W * 0.15}, {bx + W * 0.1, by - W * 0.2}, {tipX, tipY}, {tipX + W * 0.12, tipY + W * 0.2},
-            {bx + W * 0.75, by + W * 0.05}, {bx + W * 0.45, by + W * 0.3}},
+      poly({{bx - W * 0.1, by + W * 0.15},
+            {bx + W * 0.1, by - W * 0.2},
+            {tipX, tipY},
+            {tipX + W * 0.12, tipY + W * 0.2},
+            {bx + W * 0.75, by + W * 0.05},
+            {bx + W * 0.45, by + W * 0.3}},
            f);
       for (int i = 0; i < 3; ++i) {
         const double t = 0.45 + 0.22 * i;
@@ -236,7 +255,8 @@ void Art::wings(double x, double y, bool farSide) {
       c_.fillEllipse(bx + W * 0.5, by - W * (0.1 + 0.2 * flap), W * 0.32, W * 0.14, m);
       break;
     }
-    case Wings::None: break;
+    case Wings::None:
+      break;
   }
 }
 
@@ -249,7 +269,9 @@ void Art::backCrest(const Ellipse& b) {
     const double ang = kPi * (1.25 + 0.5 * (i + 0.5) / n);
     const double x = b.cx + std::cos(ang) * b.rx * 0.95, y = b.cy + std::sin(ang) * b.ry * 0.95;
     const double nx = std::cos(ang), ny = std::sin(ang);
-    poly({{x - ny * 0.07 * S - nx, y + nx * 0.07 * S - ny}, {x + nx * h, y + ny * h}, {x + ny * 0.07 * S - nx, y - nx * 0.07 * S - ny}},
+    poly({{x - ny * 0.07 * S - nx, y + nx * 0.07 * S - ny},
+          {x + nx * h, y + ny * h},
+          {x + ny * 0.07 * S - nx, y - nx * 0.07 * S - ny}},
          a_.pal.accent);
   }
 }
@@ -263,17 +285,24 @@ void Art::headTop(double hx, double hy, double hr, bool behind) {
     const double ex = hx + side * hr * 0.45, ey = hy - hr * 0.7;
     switch (a_.ears) {
       case Ears::Pointed:
-        poly({{ex - 0.1 * S, ey + 0.06 * S}, {ex + side * 0.04 * S, ey - 0.26 * S}, {ex + 0.1 * S, ey + 0.04 * S}}, col);
-        if (!farEar) poly({{ex - 0.04 * S, ey + 0.02 * S}, {ex + side * 0.03 * S, ey - 0.16 * S}, {ex + 0.04 * S, ey + 0.02 * S}}, a_.pal.belly, false);
+        poly({{ex - 0.1 * S, ey + 0.06 * S}, {ex + side * 0.04 * S, ey - 0.26 * S}, {ex + 0.1 * S, ey + 0.04 * S}},
+             col);
+        if (!farEar)
+          poly({{ex - 0.04 * S, ey + 0.02 * S}, {ex + side * 0.03 * S, ey - 0.16 * S}, {ex + 0.04 * S, ey + 0.02 * S}},
+               a_.pal.belly, false);
         break;
-      case Ears::Round: shadedEllipse(ex, ey, 0.1 * S, 0.1 * S, col); break;
+      case Ears::Round:
+        shadedEllipse(ex, ey, 0.1 * S, 0.1 * S, col);
+        break;
       case Ears::Long:
         shadedEllipse(ex + side * 0.05 * S, ey - 0.12 * S, 0.07 * S, 0.2 * S, col);
         break;
       case Ears::Fin:
-        poly({{ex, ey + 0.1 * S}, {ex + 0.22 * S, ey - 0.05 * S}, {ex + 0.12 * S, ey + 0.18 * S}}, farEar ? far(a_.pal.accent) : a_.pal.accent);
+        poly({{ex, ey + 0.1 * S}, {ex + 0.22 * S, ey - 0.05 * S}, {ex + 0.12 * S, ey + 0.18 * S}},
+             farEar ? far(a_.pal.accent) : a_.pal.accent);
         break;
-      case Ears::None: break;
+      case Ears::None:
+        break;
     }
   };
   auto horn = [&](double side, bool farHorn) {
@@ -281,13 +310,18 @@ void Art::headTop(double hx, double hy, double hr, bool behind) {
     const double bx = hx + side * hr * 0.3, by = hy - hr * 0.8;
     const double L = (0.16 + 0.04 * a_.stage) * S;
     switch (a_.horns) {
-      case Horns::Nubs: flatEllipse(bx, by, 0.06 * S, 0.07 * S, col); break;
+      case Horns::Nubs:
+        flatEllipse(bx, by, 0.06 * S, 0.07 * S, col);
+        break;
       case Horns::Spike:
         poly({{bx - 0.06 * S, by + 0.04 * S}, {bx + 0.12 * S, by - L}, {bx + 0.07 * S, by + 0.04 * S}}, col);
         break;
       case Horns::Curved:
-        poly({{bx - 0.07 * S, by + 0.05 * S}, {bx + 0.1 * S, by - L * 0.7}, {bx + 0.3 * S, by - L * 0.85},
-              {bx + 0.14 * S, by - L * 0.45}, {bx + 0.08 * S, by + 0.05 * S}},
+        poly({{bx - 0.07 * S, by + 0.05 * S},
+              {bx + 0.1 * S, by - L * 0.7},
+              {bx + 0.3 * S, by - L * 0.85},
+              {bx + 0.14 * S, by - L * 0.45},
+              {bx + 0.08 * S, by + 0.05 * S}},
              col);
         break;
       case Horns::Antler:
@@ -297,12 +331,14 @@ void Art::headTop(double hx, double hy, double hr, bool behind) {
         break;
       case Horns::Unicorn:
         if (farHorn) break;
-        poly({{hx + d * hr * 0.35 - 0.05 * S, hy - hr * 0.75}, {hx + d * hr * 1.0, hy - hr * 0.8 - L * 1.1},
+        poly({{hx + d * hr * 0.35 - 0.05 * S, hy - hr * 0.75},
+              {hx + d * hr * 1.0, hy - hr * 0.8 - L * 1.1},
               {hx + d * hr * 0.35 + 0.06 * S, hy - hr * 0.65}},
              col);
         break;
       case Horns::Beetle:
-      case Horns::None: break;
+      case Horns::None:
+        break;
     }
   };
   if (behind) {
@@ -331,12 +367,17 @@ void Art::headTop(double hx, double hy, double hr, bool behind) {
   } else if (a_.crest == Crest::Feathers) {
     for (int i = 0; i < 3; ++i) {
       const double fx = hx - d * 0.05 * S + i * 0.07 * S, fy = hy - hr * 0.85;
-      poly({{fx - 0.04 * S, fy}, {fx + 0.1 * S + i * 0.04 * S, fy - (0.22 + 0.04 * i) * S}, {fx + 0.05 * S, fy + 0.02 * S}},
+      poly({{fx - 0.04 * S, fy},
+            {fx + 0.1 * S + i * 0.04 * S, fy - (0.22 + 0.04 * i) * S},
+            {fx + 0.05 * S, fy + 0.02 * S}},
            i == 1 ? a_.pal.accent : shade(a_.pal.accent, 0.82));
     }
   } else if (a_.crest == Crest::Flame) {
     const double fx = hx + 0.04 * S, fy = hy - hr * 0.8;
-    poly({{fx - 0.12 * S, fy + 0.04 * S}, {fx - 0.08 * S, fy - 0.22 * S}, {fx, fy - 0.1 * S}, {fx + 0.08 * S, fy - 0.32 * S},
+    poly({{fx - 0.12 * S, fy + 0.04 * S},
+          {fx - 0.08 * S, fy - 0.22 * S},
+          {fx, fy - 0.1 * S},
+          {fx + 0.08 * S, fy - 0.32 * S},
           {fx + 0.14 * S, fy + 0.04 * S}},
          a_.pal.accent);
     c_.fillEllipse(fx, fy - 0.04 * S, 0.05 * S, 0.07 * S, shade(a_.pal.accent, 1.45));
@@ -354,7 +395,11 @@ void Art::head(double hx, double hy, double hr) {
     px(sx + d * hr * 0.45, sy - hr * 0.15, ol());
   } else if (a_.snout == Snout::Beak) {
     const double bx = hx + d * hr * 0.75, by = hy + hr * 0.05;
-    poly({{bx, by - hr * 0.3}, {bx + d * hr * 0.75, by + hr * 0.1}, {bx + d * hr * 0.2, by + hr * 0.4}, {bx, by + hr * 0.3}}, a_.pal.accent);
+    poly({{bx, by - hr * 0.3},
+          {bx + d * hr * 0.75, by + hr * 0.1},
+          {bx + d * hr * 0.2, by + hr * 0.4},
+          {bx, by + hr * 0.3}},
+         a_.pal.accent);
   }
   headTop(hx, hy, hr, false);
   if (a_.halo) {
@@ -424,11 +469,15 @@ void Art::mouth(double x, double y, double scale) {
     case Mouth::Smile:
       for (int i = 0; i < w + 1; ++i) c_.set(ix + i, iy + ((i == 0 || i == w) ? 0 : 1), kInk);
       break;
-    case Mouth::Closed: c_.fillRect(ix + 1, iy + 1, std::max(1, w - 1), 1, kInk); break;
+    case Mouth::Closed:
+      c_.fillRect(ix + 1, iy + 1, std::max(1, w - 1), 1, kInk);
+      break;
     case Mouth::Frown:
       for (int i = 0; i < w + 1; ++i) c_.set(ix + i, iy + ((i == 0 || i == w) ? 1 : 0), kInk);
       break;
-    case Mouth::Small: c_.fillRect(ix + w / 2, iy, 2, 2, kMouth); break;
+    case Mouth::Small:
+      c_.fillRect(ix + w / 2, iy, 2, 2, kMouth);
+      break;
     case Mouth::Open:
     case Mouth::Chew: {
       const int h = p_.mouth == Mouth::Open ? std::max(2, w / 2 + 1) : 2;
@@ -465,7 +514,8 @@ void Art::face(double hx, double hy, double hr, bool merged) {
   if (a_.snout == Snout::Beak) mx = hx + d * hr * 1.0, my = hy + hr * 0.3;
   mouth(mx, my, e);
   // Blush on the young ones.
-  if (a_.stage <= 2 && !merged) c_.fillRect(static_cast<int>(nearX) + e + 1, static_cast<int>(ey) + e + 2, 2, 1, shade(kTongue, 1.1));
+  if (a_.stage <= 2 && !merged)
+    c_.fillRect(static_cast<int>(nearX) + e + 1, static_cast<int>(ey) + e + 2, 2, 1, shade(kTongue, 1.1));
   if (a_.tusks) {
     const double tx = mx + (d < 0 ? -1 : 1), ty = my + 1;
     limb(tx, ty, tx - d * 0.02 * S, ty + 0.12 * S, std::max(1.0, 0.04 * S), hsv(45, 0.15, 0.98));
@@ -482,7 +532,8 @@ void Art::pattern(const Ellipse& b) {
     if (b.contains(x + 0.5, y + 0.5, 1.5) && c_.get(x, y).a) c_.set(x, y, col);
   };
   switch (a_.pattern) {
-    case Pattern::None: return;
+    case Pattern::None:
+      return;
     case Pattern::Spots: {
       const int n = 3 + a_.stage / 2;
       for (int i = 0; i < n; ++i) {
@@ -507,7 +558,8 @@ void Art::pattern(const Ellipse& b) {
     case Pattern::Stars: {
       const int n = 2 + a_.stage / 2;
       for (int i = 0; i < n; ++i) {
-        const int sx = static_cast<int>(b.cx + rng.range(-0.6, 0.6) * b.rx), sy = static_cast<int>(b.cy + rng.range(-0.6, 0.3) * b.ry);
+        const int sx = static_cast<int>(b.cx + rng.range(-0.6, 0.6) * b.rx),
+                  sy = static_cast<int>(b.cy + rng.range(-0.6, 0.3) * b.ry);
         paint(sx, sy, kWhite), paint(sx - 1, sy, a_.pal.glow), paint(sx + 1, sy, a_.pal.glow);
         paint(sx, sy - 1, a_.pal.glow), paint(sx, sy + 1, a_.pal.glow);
       }
@@ -517,8 +569,10 @@ void Art::pattern(const Ellipse& b) {
       // Glowing marks: a chevron and a few dots.
       const int w = std::max(1, static_cast<int>(0.04 * S));
       for (int i = -3; i <= 3; ++i)
-        for (int t = 0; t < w; ++t) paint(static_cast<int>(b.cx + i), static_cast<int>(b.cy - b.ry * 0.3 + std::abs(i) * 0.8) + t, a_.pal.glow);
-      for (int i = 0; i < 3; ++i) paint(static_cast<int>(b.cx - b.rx * 0.3 + i * b.rx * 0.3), static_cast<int>(b.cy + b.ry * 0.1), a_.pal.glow);
+        for (int t = 0; t < w; ++t)
+          paint(static_cast<int>(b.cx + i), static_cast<int>(b.cy - b.ry * 0.3 + std::abs(i) * 0.8) + t, a_.pal.glow);
+      for (int i = 0; i < 3; ++i)
+        paint(static_cast<int>(b.cx - b.rx * 0.3 + i * b.rx * 0.3), static_cast<int>(b.cy + b.ry * 0.1), a_.pal.glow);
       return;
     }
   }
@@ -548,8 +602,10 @@ void Art::antennae(double x, double y, double len) {
 void Art::arm(double sx, double sy, double len, Rgba col) {
   const double up = p_.armsUp;
   double hx = sx - 0.12 * S * len, hy = sy + 0.2 * S * len;
-  if (p_.lean > 2) hx = sx - 0.3 * S * len, hy = sy + 0.02 * S;            // punch forward
-  else if (up > 0.5) hx = sx - 0.1 * S * len, hy = sy - 0.22 * S * len;    // cheer
+  if (p_.lean > 2)
+    hx = sx - 0.3 * S * len, hy = sy + 0.02 * S;  // punch forward
+  else if (up > 0.5)
+    hx = sx - 0.1 * S * len, hy = sy - 0.22 * S * len;  // cheer
   limb(sx, sy, hx, hy, std::max(2.0, 0.11 * S), col);
   shadedEllipse(hx, hy, 0.07 * S + 0.5, 0.07 * S + 0.5, col);
 }
@@ -574,12 +630,14 @@ void Art::drawBlob() {
       shadedEllipse(fx, fy, 0.14 * S, 0.08 * S, i ? far(a_.pal.body) : a_.pal.body);
     }
   }
-  if (a_.crest == Crest::Leaves || a_.horns != Horns::None || a_.ears != Ears::None) headTop(cx - rx * 0.1, cy - ry * 0.25, ry * 0.9, true);
+  if (a_.crest == Crest::Leaves || a_.horns != Horns::None || a_.ears != Ears::None)
+    headTop(cx - rx * 0.1, cy - ry * 0.25, ry * 0.9, true);
   if (a_.crest == Crest::Feathers) headTop(cx, cy - ry * 0.1, ry, false);
   shadedEllipse(cx, cy, rx, ry, a_.pal.body);
   if (!a_.feet) {
     // Jelly drips along the bottom edge.
-    for (int i = -1; i <= 1; ++i) c_.fillEllipse(cx + i * rx * 0.5, cy + ry * 0.85, 0.08 * S, 0.1 * S, shade(a_.pal.body, 0.82));
+    for (int i = -1; i <= 1; ++i)
+      c_.fillEllipse(cx + i * rx * 0.5, cy + ry * 0.85, 0.08 * S, 0.1 * S, shade(a_.pal.body, 0.82));
     c_.fillEllipse(cx - rx * 0.35, cy - ry * 0.45, rx * 0.18, ry * 0.12, withAlpha(kWhite, 200));
   }
   belly(body);
@@ -588,7 +646,7 @@ void Art::drawBlob() {
   if (a_.crest != Crest::Feathers && (a_.crest == Crest::Leaves || a_.horns != Horns::None || a_.ears != Ears::None))
     headTop(cx - rx * 0.1, cy - ry * 0.25, ry * 0.9, false);
   antennae(cx - rx * 0.25, cy - ry * 0.85, 0.32);
-  face(cx - rx * 0.15, cy - ry * 0.05, ry, true);
+  face(cx + (p_.lookAway ? rx * 0.25 : -rx * 0.15), cy - ry * 0.05, ry, true);
   headTopY_ = cy - ry * 1.3;
 }
 
@@ -631,7 +689,9 @@ void Art::drawDino() {
   leg(cx + rx * 0.3, hipY - 0.08 * S, kPi, legL, legW, far(a_.pal.body), true);
   // The long tail balances the big head.
   const double wag = p_.tailWag * 0.08 * S;
-  poly({{cx + rx * 0.5, cy - ry * 0.6}, {cx + rx + 0.85 * S, cy - 0.08 * S - wag}, {cx + rx + 0.88 * S, cy - 0.02 * S - wag},
+  poly({{cx + rx * 0.5, cy - ry * 0.6},
+        {cx + rx + 0.85 * S, cy - 0.08 * S - wag},
+        {cx + rx + 0.88 * S, cy - 0.02 * S - wag},
         {cx + rx * 0.5, cy + ry * 0.7}},
        a_.pal.body);
   shadedEllipse(cx, cy, rx, ry, a_.pal.body);
@@ -708,11 +768,15 @@ void Art::drawBird() {
   } else {
     // The near wing folded along the body.
     const Rgba w = a_.pal.accent2.a ? shade(a_.pal.body, 0.9) : a_.pal.body;
-    poly({{cx - rx * 0.3, cy - ry * 0.3}, {cx + rx * 0.4, cy - ry * 0.45}, {cx + rx * 1.05, cy + ry * 0.35},
-          {cx + rx * 0.3, cy + ry * 0.45}, {cx - rx * 0.2, cy + ry * 0.2}},
+    poly({{cx - rx * 0.3, cy - ry * 0.3},
+          {cx + rx * 0.4, cy - ry * 0.45},
+          {cx + rx * 1.05, cy + ry * 0.35},
+          {cx + rx * 0.3, cy + ry * 0.45},
+          {cx - rx * 0.2, cy + ry * 0.2}},
          w);
     for (int i = 0; i < 3; ++i)
-      limb(cx + rx * (0.3 + 0.2 * i), cy + ry * (0.1 + 0.08 * i), cx + rx * (0.6 + 0.15 * i), cy + ry * (0.3 + 0.05 * i), 1, a_.pal.accent, false);
+      limb(cx + rx * (0.3 + 0.2 * i), cy + ry * (0.1 + 0.08 * i), cx + rx * (0.6 + 0.15 * i),
+           cy + ry * (0.3 + 0.05 * i), 1, a_.pal.accent, false);
   }
   head(hx, hy, hr);
   // Birds carry a beak whatever the line's snout.
@@ -768,7 +832,9 @@ void Art::drawBug() {
   const double d = headDir();
   if (a_.horns == Horns::Beetle) {
     const double L = (0.2 + 0.05 * a_.stage) * S;
-    poly({{hx - 0.05 * S, hy - hr * 0.6}, {hx + d * L * 0.7, hy - hr - L * 0.8}, {hx + d * L * 0.9, hy - hr - L * 0.6},
+    poly({{hx - 0.05 * S, hy - hr * 0.6},
+          {hx + d * L * 0.7, hy - hr - L * 0.8},
+          {hx + d * L * 0.9, hy - hr - L * 0.6},
           {hx + d * 0.1 * S, hy - hr * 0.2}},
          a_.pal.accent);
   }
@@ -778,7 +844,8 @@ void Art::drawBug() {
       const double by = hy + (i ? 0.05 * S : -0.12 * S);
       const Rgba col = i ? far(a_.pal.accent) : a_.pal.accent;
       limb(hx + d * hr * 0.6, by, hx + d * (hr + 0.35 * S), by - 0.12 * S, std::max(1.5, 0.07 * S), col);
-      limb(hx + d * (hr + 0.35 * S), by - 0.12 * S, hx + d * (hr + 0.42 * S), by + 0.02 * S, std::max(1.0, 0.05 * S), col);
+      limb(hx + d * (hr + 0.35 * S), by - 0.12 * S, hx + d * (hr + 0.42 * S), by + 0.02 * S, std::max(1.0, 0.05 * S),
+           col);
     }
   }
   antennae(hx - 0.05 * S, hy - hr * 0.8, 0.3);
@@ -788,7 +855,8 @@ void Art::drawBug() {
     const double px0 = hx + d * hr * 0.9, py0 = hy + hr * 0.6;
     limb(cx - rx * 0.6, cy + ry * 0.3, px0, py0, std::max(2.0, 0.08 * S), a_.pal.accent);
     poly({{px0, py0 - 0.1 * S}, {px0 + d * 0.28 * S, py0 - 0.1 * S - open}, {px0 + d * 0.1 * S, py0}}, a_.pal.accent);
-    poly({{px0, py0}, {px0 + d * 0.26 * S, py0 + 0.06 * S + open}, {px0 + d * 0.08 * S, py0 + 0.1 * S}}, shade(a_.pal.accent, 0.85));
+    poly({{px0, py0}, {px0 + d * 0.26 * S, py0 + 0.06 * S + open}, {px0 + d * 0.08 * S, py0 + 0.1 * S}},
+         shade(a_.pal.accent, 0.85));
   }
 }
 
@@ -810,7 +878,8 @@ void Art::drawLarva() {
     c_.fillEllipse(s.cx, ground() - lift() - 1, 0.06 * S + 0.5, 0.05 * S + 0.5, ol());
     shadedEllipse(s.cx, s.cy, s.rx, s.ry, i % 2 ? shade(a_.pal.body, 0.92) : a_.pal.body);
     if (a_.pattern == Pattern::Stripes)
-      limb(s.cx + s.rx * 0.2, s.cy - s.ry * 0.8, s.cx + s.rx * 0.3, s.cy + s.ry * 0.5, std::max(1.0, 0.06 * S), a_.pal.accent, false);
+      limb(s.cx + s.rx * 0.2, s.cy - s.ry * 0.8, s.cx + s.rx * 0.3, s.cy + s.ry * 0.5, std::max(1.0, 0.06 * S),
+           a_.pal.accent, false);
   }
   const double hx = x - 0.05 * S + (p_.lookAway ? 0.15 * S : 0), hy = ground() - lift() - hr - 0.12 * S + p_.headDrop;
   antennae(hx - 0.05 * S, hy - hr * 0.8, 0.3);
@@ -844,8 +913,10 @@ void Art::drawShell() {
       const double nx = (x + 0.5 - cx) / rx, ny = (y + 0.5 - dcy) / ry;
       if (nx * nx + ny * ny > 1 || ny > 0.02) continue;
       Rgba col = shellCol;
-      if ((nx + 0.35) * (nx + 0.35) + (ny + 0.6) * (ny + 0.6) < 0.08) col = shade(shellCol, 1.25);
-      else if (nx * 0.6 + ny * 0.3 > 0.45) col = shade(shellCol, 0.8);
+      if ((nx + 0.35) * (nx + 0.35) + (ny + 0.6) * (ny + 0.6) < 0.08)
+        col = shade(shellCol, 1.25);
+      else if (nx * 0.6 + ny * 0.3 > 0.45)
+        col = shade(shellCol, 0.8);
       c_.set(x, y, col);
     }
   c_.fillRect(static_cast<int>(cx - rx), static_cast<int>(dcy), static_cast<int>(2 * rx) + 1, 2, a_.pal.belly);
@@ -859,7 +930,9 @@ void Art::drawShell() {
     for (int i = 0; i < 5; ++i) {
       const double ang = kPi * (1.15 + 0.7 * i / 4.0);
       const double x = cx + std::cos(ang) * rx, y = dcy + std::sin(ang) * ry;
-      poly({{x - 0.06 * S, y + 0.03 * S}, {x + std::cos(ang) * 0.16 * S, y + std::sin(ang) * 0.16 * S}, {x + 0.06 * S, y + 0.03 * S}},
+      poly({{x - 0.06 * S, y + 0.03 * S},
+            {x + std::cos(ang) * 0.16 * S, y + std::sin(ang) * 0.16 * S},
+            {x + 0.06 * S, y + 0.03 * S}},
            hsv(45, 0.2, 0.95));
     }
   }
@@ -886,13 +959,16 @@ void Art::drawSeal() {
   pattern(body);
   backCrest(body);
   if (a_.ears == Ears::Fin) {
-    poly({{cx - rx * 0.1, cy - ry * 0.9}, {cx + rx * 0.3, cy - ry * 1.6}, {cx + rx * 0.4, cy - ry * 0.85}}, a_.pal.accent);
+    poly({{cx - rx * 0.1, cy - ry * 0.9}, {cx + rx * 0.3, cy - ry * 1.6}, {cx + rx * 0.4, cy - ry * 0.85}},
+         a_.pal.accent);
   }
   limb(cx - rx * 0.5, cy - ry * 0.2, hx, hy + 0.06 * S, 0.38 * S, a_.pal.body);
   head(hx, hy, hr);
   // Whiskers on the muzzle.
   const double d = headDir();
-  for (int i = 0; i < 2; ++i) limb(hx + d * hr * 0.7, hy + hr * 0.3 + i * 2, hx + d * (hr * 0.7 + 0.12 * S), hy + hr * 0.2 + i * 3, 1, ol(), false);
+  for (int i = 0; i < 2; ++i)
+    limb(hx + d * hr * 0.7, hy + hr * 0.3 + i * 2, hx + d * (hr * 0.7 + 0.12 * S), hy + hr * 0.2 + i * 3, 1, ol(),
+         false);
   // Near flipper, lifted a little while walking.
   const double fy = ground() - lift() - 0.06 * S - hump;
   shadedEllipse(cx - rx * 0.35, fy, 0.18 * S, 0.07 * S, shade(a_.pal.body, 0.95));
@@ -915,15 +991,19 @@ void Art::drawFront() {
     const Rgba col = a_.wings == Wings::Bat ? a_.pal.accent2 : a_.pal.belly;
     for (int side = -1; side <= 1; side += 2) {
       const double W = 0.5 * S * a_.wingSize;
-      poly({{cx + side * rx * 0.5, cy - ry * 0.4}, {cx + side * (rx + W), cy - ry - W * 0.5}, {cx + side * (rx + W * 0.8), cy},
+      poly({{cx + side * rx * 0.5, cy - ry * 0.4},
+            {cx + side * (rx + W), cy - ry - W * 0.5},
+            {cx + side * (rx + W * 0.8), cy},
             {cx + side * rx * 0.6, cy + ry * 0.2}},
            col);
     }
   }
-  if (!headMerged && a_.tail == Tail::Bushy) shadedEllipse(cx + rx * 0.8, cy - ry * 0.5, 0.15 * S, 0.2 * S, a_.pal.body);
+  if (!headMerged && a_.tail == Tail::Bushy)
+    shadedEllipse(cx + rx * 0.8, cy - ry * 0.5, 0.15 * S, 0.2 * S, a_.pal.body);
   for (int side = -1; side <= 1; side += 2) {
     const double lx = cx + side * rx * 0.45;
-    if (legL > 0.1 * S) limb(lx, cy + ry * 0.5, lx + side * 0.03 * S, ground() - lift() - 2, std::max(3.0, 0.17 * S), a_.pal.body);
+    if (legL > 0.1 * S)
+      limb(lx, cy + ry * 0.5, lx + side * 0.03 * S, ground() - lift() - 2, std::max(3.0, 0.17 * S), a_.pal.body);
     shadedEllipse(lx + side * 0.04 * S, ground() - lift() - 0.05 * S, 0.12 * S, 0.07 * S, a_.pal.body);
   }
   shadedEllipse(cx, cy, rx, ry, a_.pal.body);
@@ -934,7 +1014,8 @@ void Art::drawFront() {
   pattern(body);
   if (a_.arms)
     for (int side = -1; side <= 1; side += 2) {
-      limb(cx + side * rx * 0.85, cy - ry * 0.2, cx + side * (rx + 0.1 * S), cy + ry * 0.3, std::max(2.0, 0.11 * S), a_.pal.body);
+      limb(cx + side * rx * 0.85, cy - ry * 0.2, cx + side * (rx + 0.1 * S), cy + ry * 0.3, std::max(2.0, 0.11 * S),
+           a_.pal.body);
     }
   double hx = cx, hy = cy - ry - 0.25 * S, hr = 0.36 * S * a_.headSize;
   if (a_.plan == Plan::Quadruped || a_.plan == Plan::Bird) hr = 0.32 * S * a_.headSize;
@@ -945,30 +1026,40 @@ void Art::drawFront() {
   if (a_.crest == Crest::Mane)
     for (int i = 0; i < 12; ++i) {
       const double ang = 2 * kPi * i / 12;
-      flatEllipse(hx + std::cos(ang) * hr * 1.05, hy + std::sin(ang) * hr, 0.13 * S, 0.11 * S, i % 2 ? a_.pal.accent : a_.pal.accent2);
+      flatEllipse(hx + std::cos(ang) * hr * 1.05, hy + std::sin(ang) * hr, 0.13 * S, 0.11 * S,
+                  i % 2 ? a_.pal.accent : a_.pal.accent2);
     }
   sides([&](double s) {
     const double ex = hx + s * hr * 0.6, ey = hy - hr * 0.7;
-    if (a_.ears == Ears::Pointed) poly({{ex - 0.09 * S, ey + 0.08 * S}, {ex + s * 0.05 * S, ey - 0.25 * S}, {ex + 0.09 * S, ey + 0.08 * S}}, a_.pal.body);
+    if (a_.ears == Ears::Pointed)
+      poly({{ex - 0.09 * S, ey + 0.08 * S}, {ex + s * 0.05 * S, ey - 0.25 * S}, {ex + 0.09 * S, ey + 0.08 * S}},
+           a_.pal.body);
     if (a_.ears == Ears::Round) shadedEllipse(ex, ey, 0.1 * S, 0.1 * S, a_.pal.body);
     if (a_.ears == Ears::Long) shadedEllipse(ex, ey - 0.12 * S, 0.07 * S, 0.2 * S, a_.pal.body);
-    if (a_.ears == Ears::Fin) poly({{ex, ey + 0.1 * S}, {ex + s * 0.25 * S, ey - 0.1 * S}, {ex + s * 0.12 * S, ey + 0.2 * S}}, a_.pal.accent);
+    if (a_.ears == Ears::Fin)
+      poly({{ex, ey + 0.1 * S}, {ex + s * 0.25 * S, ey - 0.1 * S}, {ex + s * 0.12 * S, ey + 0.2 * S}}, a_.pal.accent);
     const double L = (0.16 + 0.04 * a_.stage) * S;
     const double bx = hx + s * hr * 0.35, by = hy - hr * 0.8;
     if (a_.horns == Horns::Nubs) flatEllipse(bx, by, 0.06 * S, 0.07 * S, a_.pal.accent);
     if (a_.horns == Horns::Spike || a_.horns == Horns::Beetle)
       poly({{bx - 0.06 * S, by + 0.05 * S}, {bx + s * 0.1 * S, by - L}, {bx + 0.06 * S, by + 0.05 * S}}, a_.pal.accent);
     if (a_.horns == Horns::Curved)
-      poly({{bx - 0.06 * S, by + 0.05 * S}, {bx + s * 0.15 * S, by - L * 0.7}, {bx + s * 0.32 * S, by - L * 0.8}, {bx + s * 0.12 * S, by - L * 0.3},
+      poly({{bx - 0.06 * S, by + 0.05 * S},
+            {bx + s * 0.15 * S, by - L * 0.7},
+            {bx + s * 0.32 * S, by - L * 0.8},
+            {bx + s * 0.12 * S, by - L * 0.3},
             {bx + 0.06 * S, by + 0.05 * S}},
            a_.pal.accent);
     if (a_.horns == Horns::Antler) limb(bx, by, bx + s * 0.15 * S, by - L, std::max(1.5, 0.05 * S), a_.pal.accent);
   });
   if (!headMerged) shadedEllipse(hx, hy, hr, hr * 0.92, a_.pal.body);
-  if (a_.horns == Horns::Unicorn) poly({{hx - 0.05 * S, hy - hr * 0.7}, {hx, hy - hr - 0.35 * S}, {hx + 0.05 * S, hy - hr * 0.7}}, a_.pal.accent);
+  if (a_.horns == Horns::Unicorn)
+    poly({{hx - 0.05 * S, hy - hr * 0.7}, {hx, hy - hr - 0.35 * S}, {hx + 0.05 * S, hy - hr * 0.7}}, a_.pal.accent);
   if (a_.crest == Crest::Leaves) {
-    poly({{hx, hy - hr}, {hx - 0.26 * S, hy - hr - 0.18 * S}, {hx - 0.05 * S, hy - hr + 0.02 * S}}, hsv(110, 0.7, 0.75));
-    poly({{hx, hy - hr}, {hx + 0.26 * S, hy - hr - 0.18 * S}, {hx + 0.05 * S, hy - hr + 0.02 * S}}, hsv(110, 0.7, 0.85));
+    poly({{hx, hy - hr}, {hx - 0.26 * S, hy - hr - 0.18 * S}, {hx - 0.05 * S, hy - hr + 0.02 * S}},
+         hsv(110, 0.7, 0.75));
+    poly({{hx, hy - hr}, {hx + 0.26 * S, hy - hr - 0.18 * S}, {hx + 0.05 * S, hy - hr + 0.02 * S}},
+         hsv(110, 0.7, 0.85));
   }
   if (a_.crest == Crest::Feathers || a_.crest == Crest::Flame)
     poly({{hx - 0.08 * S, hy - hr * 0.8}, {hx, hy - hr - 0.25 * S}, {hx + 0.08 * S, hy - hr * 0.8}}, a_.pal.accent);
@@ -987,8 +1078,10 @@ void Art::drawFront() {
   const double ey = hy - hr * 0.25 - e / 2.0;
   eye(hx - hr * 0.42 - e / 2.0, ey, e, true);
   eye(hx + hr * 0.42 - e / 2.0, ey, e, false);
-  if (a_.snout == Snout::Round) mouth(hx, hy + hr * 0.35, e);
-  else if (a_.snout == Snout::Long) mouth(hx, hy + hr * 0.5, e);
+  if (a_.snout == Snout::Round)
+    mouth(hx, hy + hr * 0.35, e);
+  else if (a_.snout == Snout::Long)
+    mouth(hx, hy + hr * 0.5, e);
   if (a_.antennae)
     sides([&](double s) {
       limb(hx + s * hr * 0.3, hy - hr * 0.8, hx + s * hr * 0.7, hy - hr - 0.25 * S, 1, a_.pal.body);
@@ -1031,12 +1124,14 @@ void Art::effects() {
   };
   const double top = headTopY_;
   switch (p_.effect) {
-    case Effect::None: break;
+    case Effect::None:
+      break;
     case Effect::Zzz: {
       for (int k = 0; k < 3; ++k) {
         const int n = 3 + k;
         const int zx = static_cast<int>(faceX_ + 4 + k * 5), zy = static_cast<int>(top - 2 - k * 6);
-        for (int i = 0; i < n; ++i) c_.set(zx + i, zy, white), c_.set(zx + i, zy + n - 1, white), c_.set(zx + n - 1 - i, zy + i, white);
+        for (int i = 0; i < n; ++i)
+          c_.set(zx + i, zy, white), c_.set(zx + i, zy + n - 1, white), c_.set(zx + n - 1 - i, zy + i, white);
       }
       break;
     }
@@ -1091,15 +1186,33 @@ Canvas Art::draw() {
     drawFront();
   } else {
     switch (a_.plan) {
-      case Plan::Blob: drawBlob(); break;
-      case Plan::Biped: drawBiped(); break;
-      case Plan::Dino: drawDino(); break;
-      case Plan::Quadruped: drawQuadruped(); break;
-      case Plan::Bird: drawBird(); break;
-      case Plan::Bug: drawBug(); break;
-      case Plan::Larva: drawLarva(); break;
-      case Plan::Shell: drawShell(); break;
-      case Plan::Seal: drawSeal(); break;
+      case Plan::Blob:
+        drawBlob();
+        break;
+      case Plan::Biped:
+        drawBiped();
+        break;
+      case Plan::Dino:
+        drawDino();
+        break;
+      case Plan::Quadruped:
+        drawQuadruped();
+        break;
+      case Plan::Bird:
+        drawBird();
+        break;
+      case Plan::Bug:
+        drawBug();
+        break;
+      case Plan::Larva:
+        drawLarva();
+        break;
+      case Plan::Shell:
+        drawShell();
+        break;
+      case Plan::Seal:
+        drawSeal();
+        break;
     }
   }
   tiltAll();

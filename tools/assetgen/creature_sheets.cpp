@@ -1,9 +1,8 @@
 #include "tools/assetgen/creature_sheets.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "tools/assetgen/creature.h"
 #include "tools/assetgen/egg_art.h"
@@ -58,7 +57,8 @@ void checkModule(const ModuleSpec& spec, const nlohmann::ordered_json& j, const 
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const auto& f = frames[i];
     const int x = f["x"], y = f["y"], w = f["width"], h = f["height"];
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > spec.contentWidth || y + h > spec.contentHeight) fail("frame outside the picture");
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > spec.contentWidth || y + h > spec.contentHeight)
+      fail("frame outside the picture");
     for (std::size_t k = 0; k < i; ++k) {
       const auto& g = frames[k];
       const int gx = g["x"], gy = g["y"], gw = g["width"], gh = g["height"];
@@ -66,8 +66,10 @@ void checkModule(const ModuleSpec& spec, const nlohmann::ordered_json& j, const 
     }
     if (f.contains("sourceX")) {
       ++trimmedSeen;
-      if (f["sourceWidth"] != spec.untrimmedWidth || f["sourceHeight"] != spec.untrimmedHeight) fail("wrong untrimmed size");
-      if (static_cast<int>(f["sourceX"]) + w > spec.untrimmedWidth || static_cast<int>(f["sourceY"]) + h > spec.untrimmedHeight)
+      if (f["sourceWidth"] != spec.untrimmedWidth || f["sourceHeight"] != spec.untrimmedHeight)
+        fail("wrong untrimmed size");
+      if (static_cast<int>(f["sourceX"]) + w > spec.untrimmedWidth ||
+          static_cast<int>(f["sourceY"]) + h > spec.untrimmedHeight)
         fail("trim does not fit");
     }
   }
@@ -88,7 +90,8 @@ PoseArt drawPoseArt(const SpeciesInfo& species, const std::vector<std::string_vi
 
 double fitScale(const Rect& box, int w, int h, int margin) {
   if (box.empty()) return 0;
-  return floorQuarter(std::min(static_cast<double>(w - 2 * margin) / box.w, static_cast<double>(h - 2 * margin) / box.h));
+  return floorQuarter(
+      std::min(static_cast<double>(w - 2 * margin) / box.w, static_cast<double>(h - 2 * margin) / box.h));
 }
 
 Canvas renderFitted(const Canvas& art, const Rect& box, double scale, int w, int h) {
@@ -105,7 +108,8 @@ std::vector<Rect> gridCells(const GridSpec& spec) {
   for (int n = 0; n < spec.numFrames; ++n) {
     const double x0 = (n % cols) * spec.width, y0 = (n / cols) * spec.height;
     const int px0 = static_cast<int>(std::ceil(x0 - 1e-6)), py0 = static_cast<int>(std::ceil(y0 - 1e-6));
-    const int px1 = static_cast<int>(std::floor(x0 + spec.width + 1e-6)), py1 = static_cast<int>(std::floor(y0 + spec.height + 1e-6));
+    const int px1 = static_cast<int>(std::floor(x0 + spec.width + 1e-6)),
+              py1 = static_cast<int>(std::floor(y0 + spec.height + 1e-6));
     cells.push_back({px0, py0, px1 - px0, py1 - py0});
   }
   return cells;
@@ -153,16 +157,23 @@ ModuleSheet buildModuleSheet(const ModuleSpec& spec, const SpeciesInfo& look) {
     // The rectangles come from the module's own species, so a key that
     // borrows the module is cut exactly the same way.
     const Canvas baseFrame = renderFitted(baseArt.poses[i], baseArt.box, pack.scale, f.canvasWidth, f.canvasHeight);
-    const Canvas lookFrame = lookArt.poses.empty() ? baseFrame
-                                                   : renderFitted(lookArt.poses[i], baseArt.box, pack.scale, f.canvasWidth, f.canvasHeight);
+    const Canvas lookFrame =
+        lookArt.poses.empty() ? baseFrame
+                              : renderFitted(lookArt.poses[i], baseArt.box, pack.scale, f.canvasWidth, f.canvasHeight);
     nlohmann::ordered_json frame;
     if (f.trimmed) {
       Rect b = baseFrame.opaqueBounds();
       if (b.empty()) b = {f.canvasWidth / 2, f.canvasHeight / 2, 1, 1};
       const int x = f.slot.x + kMargin, y = f.slot.y + kMargin;
       sheet.image.paste(lookFrame.crop(b), x, y);
-      frame = {{"x", x}, {"y", y}, {"width", b.w}, {"height", b.h},
-               {"sourceX", b.x}, {"sourceY", b.y}, {"sourceWidth", f.canvasWidth}, {"sourceHeight", f.canvasHeight}};
+      frame = {{"x", x},
+               {"y", y},
+               {"width", b.w},
+               {"height", b.h},
+               {"sourceX", b.x},
+               {"sourceY", b.y},
+               {"sourceWidth", f.canvasWidth},
+               {"sourceHeight", f.canvasHeight}};
     } else {
       sheet.image.paste(lookFrame, f.slot.x, f.slot.y);
       frame = {{"x", f.slot.x}, {"y", f.slot.y}, {"width", f.canvasWidth}, {"height", f.canvasHeight}};
@@ -180,7 +191,8 @@ ModuleSheet buildModuleSheet(const ModuleSpec& spec, const SpeciesInfo& look) {
 Canvas buildGridSheet(const GridSpec& spec, const SpeciesInfo& look) {
   const std::string name = sheetPath(look);
   const auto* poses = species::data::gridPoses(spec.name);
-  if (!poses || static_cast<int>(poses->size()) != spec.numFrames) throw AssetError(name + ": no pose list for " + std::string(spec.name));
+  if (!poses || static_cast<int>(poses->size()) != spec.numFrames)
+    throw AssetError(name + ": no pose list for " + std::string(spec.name));
   const PoseArt art = drawPoseArt(look, *poses);
   const std::vector<Rect> cells = gridCells(spec);
   double scale = 1e9;
@@ -210,7 +222,8 @@ constexpr Starter kStarters[] = {
     {"larvel", "larvelSprite.png", 172, 204},       {"umbrik", "umbrikImageSheet.png", 180, 206},
 };
 
-constexpr std::string_view kEggImages[] = {"nibboEgg", "jellopEgg", "driftleEgg", "blobbitEgg", "seedleEgg", "umbnibboEgg"};
+constexpr std::string_view kEggImages[] = {"nibboEgg",   "jellopEgg", "driftleEgg",
+                                           "blobbitEgg", "seedleEgg", "umbnibboEgg"};
 
 Canvas buildStarter(const Starter& s) {
   const SpeciesInfo* species = findSpecies(s.key);
@@ -218,7 +231,8 @@ Canvas buildStarter(const Starter& s) {
   const double scale = fitScale(art.box, s.width, s.height, kGridMargin);
   if (scale < 1) throw AssetError("zindleSelect/" + std::string(s.file) + ": the creature does not fit");
   Canvas image(s.width, s.height * 2);
-  for (int i = 0; i < 2; ++i) image.paste(renderFitted(art.poses[i], art.box, scale, s.width, s.height), 0, i * s.height);
+  for (int i = 0; i < 2; ++i)
+    image.paste(renderFitted(art.poses[i], art.box, scale, s.width, s.height), 0, i * s.height);
   return image;
 }
 
@@ -261,8 +275,10 @@ Canvas buildContactSheet() {
     for (const Cell& c : rows[r]) {
       const Rect& b = c.art.box;
       const int cellW = std::max(b.w * kScale, pixelTextWidth(c.species->key, 2));
-      sheet.pasteScaled(c.art.poses[0], x + (cellW - b.w * kScale) / 2.0 - b.x * kScale, base - (b.y + b.h) * kScale, kScale, kScale);
-      drawPixelText(sheet, c.species->key, x + (cellW - pixelTextWidth(c.species->key, 2)) / 2, base + 8, 2, Rgba{230, 232, 240, 255});
+      sheet.pasteScaled(c.art.poses[0], x + (cellW - b.w * kScale) / 2.0 - b.x * kScale, base - (b.y + b.h) * kScale,
+                        kScale, kScale);
+      drawPixelText(sheet, c.species->key, x + (cellW - pixelTextWidth(c.species->key, 2)) / 2, base + 8, 2,
+                    Rgba{230, 232, 240, 255});
       x += cellW + kGap;
     }
     y += rowHeights[r] + kGap;
@@ -280,7 +296,8 @@ void addCreatureJobs(JobList& jobs) {
                         tree.writePng(path, sheet.image);
                         // Only a module's own species carries its frame list.
                         if (module->key == species->key)
-                          tree.writeText("imageSheets/" + std::string(species->key) + "Sprite.frames.json", sheet.framesJson);
+                          tree.writeText("imageSheets/" + std::string(species->key) + "Sprite.frames.json",
+                                         sheet.framesJson);
                         return;
                       }
                       const std::string record = gridRecordFor(*species);

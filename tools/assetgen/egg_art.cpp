@@ -23,7 +23,9 @@ Canvas rotate(const Canvas& src, double degrees, double ox, double oy) {
   for (int y = 0; y < src.height(); ++y)
     for (int x = 0; x < src.width(); ++x) {
       const double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
-      out.set(x, y, src.get(static_cast<int>(std::floor(ox + dx * cs + dy * sn)), static_cast<int>(std::floor(oy - dx * sn + dy * cs))));
+      out.set(x, y,
+              src.get(static_cast<int>(std::floor(ox + dx * cs + dy * sn)),
+                      static_cast<int>(std::floor(oy - dx * sn + dy * cs))));
     }
   return out;
 }
@@ -37,12 +39,18 @@ Canvas drawEgg(const SpeciesInfo& egg, std::string_view pose) {
   const double cx = kCentreX, cy = kGroundY - ry;
   int stage = 0;  // 0 still, 1 wobble, 2..4 hatching cracks, 5 broken
   double tilt = 0;
-  if (pose == "standing2") stage = 1, tilt = 5;
-  else if (pose == "hatching1") stage = 1, tilt = -9;
-  else if (pose == "hatching2") stage = 2, tilt = 9;
-  else if (pose == "hatching3") stage = 3, tilt = -6;
-  else if (pose == "hatching4") stage = 4, tilt = 4;
-  else if (pose == "hatching5") stage = 5;
+  if (pose == "standing2")
+    stage = 1, tilt = 5;
+  else if (pose == "hatching1")
+    stage = 1, tilt = -9;
+  else if (pose == "hatching2")
+    stage = 2, tilt = 9;
+  else if (pose == "hatching3")
+    stage = 3, tilt = -6;
+  else if (pose == "hatching4")
+    stage = 4, tilt = 4;
+  else if (pose == "hatching5")
+    stage = 5;
 
   Canvas c(kArtWidth, kArtHeight);
   const Rgba shell = egg.family == Family::Umbra ? shade(pal.body, 1.1) : pal.belly;
@@ -64,8 +72,10 @@ Canvas drawEgg(const SpeciesInfo& egg, std::string_view pose) {
         if (std::fabs(py - (cy + 2 + band)) < 2.2) col = mark;
         const double sx = std::fmod(px + 40, 9.0) - 4.5, sy = std::fmod(py + 40, 10.0) - 5;
         if (py < cy - 4 && sx * sx + sy * sy < 3.2) col = shade(mark, 1.15);
-        if ((nx + 0.4) * (nx + 0.4) + (ny + 0.5) * (ny + 0.5) < 0.06) col = shade(col, 1.35);
-        else if (nx * 0.5 + ny * 0.8 > 0.6) col = shade(col, 0.8);
+        if ((nx + 0.4) * (nx + 0.4) + (ny + 0.5) * (ny + 0.5) < 0.06)
+          col = shade(col, 1.35);
+        else if (nx * 0.5 + ny * 0.8 > 0.6)
+          col = shade(col, 0.8);
         c.set(x, y, col);
       } else if (insideEgg(px - 1, py) || insideEgg(px + 1, py) || insideEgg(px, py - 1) || insideEgg(px, py + 1)) {
         if (py >= topCut - 1) c.set(x, y, ol);
@@ -100,7 +110,8 @@ Canvas drawEgg(const SpeciesInfo& egg, std::string_view pose) {
     }
     if (stage >= 4) {
       // Light shines through the gap.
-      for (int i = 0; i < 3; ++i) c.drawLine(cx, cy - ry, cx - 10 + i * 10, cy - ry - 8 - (i == 1 ? 3 : 0), 1.2, Rgba{255, 244, 170, 255});
+      for (int i = 0; i < 3; ++i)
+        c.drawLine(cx, cy - ry, cx - 10 + i * 10, cy - ry - 8 - (i == 1 ? 3 : 0), 1.2, Rgba{255, 244, 170, 255});
     }
   }
   if (tilt != 0) c = rotate(c, tilt, cx, kGroundY);

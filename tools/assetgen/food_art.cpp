@@ -1,6 +1,8 @@
 #include "tools/assetgen/food_art.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "species/data/sheet_specs.h"
 #include "tools/assetgen/art_helpers.h"
@@ -31,8 +33,8 @@ Canvas drawPizzaWhole(int w, int h) {
   // Slice cuts.
   for (int i = 0; i < 4; ++i) {
     const double a = i * 3.14159265 / 4;
-    c.drawLine(cx - std::cos(a) * r * 0.86, cy - std::sin(a) * r * 0.8, cx + std::cos(a) * r * 0.86, cy + std::sin(a) * r * 0.8, 1,
-               Rgba{205, 150, 60, 255});
+    c.drawLine(cx - std::cos(a) * r * 0.86, cy - std::sin(a) * r * 0.8, cx + std::cos(a) * r * 0.86,
+               cy + std::sin(a) * r * 0.8, 1, Rgba{205, 150, 60, 255});
   }
   return outlined(c, kOutline);
 }
@@ -85,7 +87,7 @@ void writeGrid(const AssetTree& tree, const std::string& path, std::string_view 
 
 }  // namespace
 
-Canvas drawApple(int w, int h, int bites) {
+Canvas drawApple(int w, int h, int bitesTaken) {
   Canvas c(w, h);
   const double cx = w / 2.0, cy = h * 0.58, rx = w * 0.4, ry = h * 0.36;
   const Rgba red{214, 36, 48, 255}, light{250, 110, 110, 255}, dark{150, 20, 36, 255};
@@ -98,18 +100,19 @@ Canvas drawApple(int w, int h, int bites) {
   c.drawLine(cx, cy - ry * 0.8, cx + w * 0.05, cy - ry * 1.35, std::max(1.0, w * 0.07), Rgba{110, 70, 30, 255});
   c.fillEllipse(cx + w * 0.18, cy - ry * 1.2, w * 0.14, h * 0.06, Rgba{70, 170, 60, 255});
   const double br = w * 0.2;
-  if (bites >= 1) bite(c, cx + rx * 1.05, cy - ry * 0.1, br);
-  if (bites >= 2) bite(c, cx - rx * 1.05, cy + ry * 0.15, br);
-  if (bites >= 3) bite(c, cx + rx * 0.95, cy + ry * 0.7, br), bite(c, cx - rx * 0.95, cy - ry * 0.6, br);
-  if (bites >= 1) {
-    // The bitten flesh shows pale.
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const Rgba p = c.get(x, y);
-        if (p.a && (!c.get(x - 1, y).a || !c.get(x + 1, y).a) && p.r > 120 && std::fabs(x + 0.5 - cx) > rx * 0.35)
-          c.set(x, y, Rgba{250, 240, 200, 255});
-      }
-  }
+  std::vector<std::pair<double, double>> bites;
+  if (bitesTaken >= 1) bites.push_back({cx + rx * 1.05, cy - ry * 0.1});
+  if (bitesTaken >= 2) bites.push_back({cx - rx * 1.05, cy + ry * 0.15});
+  if (bitesTaken >= 3)
+    bites.push_back({cx + rx * 0.95, cy + ry * 0.7}), bites.push_back({cx - rx * 0.95, cy - ry * 0.6});
+  for (const auto& [bx, by] : bites) bite(c, bx, by, br);
+  // The bitten flesh shows pale along each bite.
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!c.get(x, y).a) continue;
+      for (const auto& [bx, by] : bites)
+        if (std::hypot(x + 0.5 - bx, y + 0.5 - by) < br + 1.3) c.set(x, y, Rgba{250, 240, 200, 255});
+    }
   return outlined(c, kOutline);
 }
 

@@ -28,8 +28,8 @@ using namespace assetgen;
 
 namespace {
 
-constexpr const char* kFolders[] = {"imageSheets", "MISCimages", "buttons", "colorButtons", "colorBackrounds",
-                                    "colorBackgrounds", "zindleSelect", "eggs", "food", "sounds"};
+constexpr const char* kFolders[] = {"imageSheets",      "MISCimages",   "buttons", "colorButtons", "colorBackrounds",
+                                    "colorBackgrounds", "zindleSelect", "eggs",    "food",         "sounds"};
 
 // Runs every job; returns the failures, one line each, in job order.
 std::vector<std::string> runJobs(const JobList& jobs, const AssetTree& tree, unsigned threads) {
@@ -107,9 +107,8 @@ int main(int argc, char** argv) {
   addSoundJobs(jobs);
   // The contact sheet lives beside the asset folder, not in it.
   const AssetTree beside(parent);
-  jobs.push_back({"assets-contact-sheet.png", [&beside](const AssetTree&) {
-                    beside.writePng("assets-contact-sheet.png", buildContactSheet());
-                  }});
+  jobs.push_back({"assets-contact-sheet.png",
+                  [&beside](const AssetTree&) { beside.writePng("assets-contact-sheet.png", buildContactSheet()); }});
 
   const std::vector<std::string> errors = runJobs(jobs, AssetTree(partial), threads);
   if (!errors.empty()) {

@@ -25,8 +25,10 @@ Canvas logoDevice() {
       const double d = nx * nx + ny * ny;
       if (d > 1) continue;
       Rgba col = mix(Rgba{255, 120, 90, 255}, Rgba{220, 60, 70, 255}, (ny + 1) / 2);
-      if (d > 0.9) col = Rgba{120, 24, 40, 255};
-      else if ((nx + 0.4) * (nx + 0.4) + (ny + 0.55) * (ny + 0.55) < 0.05) col = Rgba{255, 190, 170, 255};
+      if (d > 0.9)
+        col = Rgba{120, 24, 40, 255};
+      else if ((nx + 0.4) * (nx + 0.4) + (ny + 0.55) * (ny + 0.55) < 0.05)
+        col = Rgba{255, 190, 170, 255};
       c.set(x, y, col);
     }
   // The screen's bezel, where the second logo appears.
@@ -57,7 +59,10 @@ Canvas logoScreen() {
       const Rgba p = art.get(b.x + x, b.y + y);
       if (!p.a) continue;
       const int lum = (p.r * 3 + p.g * 6 + p.b) / 10;
-      lcd.set(x + (46 - b.w) / 2, y + (28 - b.h) / 2, lum < 90 ? Rgba{30, 50, 30, 255} : lum < 170 ? Rgba{70, 100, 60, 255} : Rgba{120, 150, 90, 255});
+      lcd.set(x + (46 - b.w) / 2, y + (28 - b.h) / 2,
+              lum < 90    ? Rgba{30, 50, 30, 255}
+              : lum < 170 ? Rgba{70, 100, 60, 255}
+                          : Rgba{120, 150, 90, 255});
     }
   Canvas out = scaledTo(lcd, 184, 112);
   // Scan lines give the display its texture.
@@ -83,8 +88,8 @@ Canvas lightBar() {
 
 Canvas arrow() {
   Canvas c(223, 61);
-  std::vector<std::pair<double, double>> shape = {{2, 30.5}, {36, 4}, {36, 20}, {187, 20}, {187, 4}, {221, 30.5},
-                                                  {187, 57}, {187, 41}, {36, 41}, {36, 57}};
+  std::vector<std::pair<double, double>> shape = {{2, 30.5},   {36, 4},   {36, 20},  {187, 20}, {187, 4},
+                                                  {221, 30.5}, {187, 57}, {187, 41}, {36, 41},  {36, 57}};
   c.fillPolygon(shape, Rgba{255, 255, 255, 235});
   Canvas out = outlined(c, kDark);
   return out;
@@ -119,7 +124,9 @@ Canvas flashLight() {
       // Opaque well past the part that covers the screen at six times its size.
       const double a = r < 118 ? 1.0 : std::max(0.0, 1 - (r - 118) / 46);
       if (a <= 0) continue;
-      c.set(x, y, withAlpha(mix(kWhite, Rgba{255, 246, 200, 255}, std::min(1.0, r / 164)), static_cast<std::uint8_t>(std::lround(a * a * 255))));
+      c.set(x, y,
+            withAlpha(mix(kWhite, Rgba{255, 246, 200, 255}, std::min(1.0, r / 164)),
+                      static_cast<std::uint8_t>(std::lround(a * a * 255))));
     }
   return c;
 }
@@ -150,7 +157,8 @@ Canvas textButton(int w, int h, const char* text, int block, Rgba top, Rgba bott
     const int aw = h / 2;
     tx = (w + aw + block * 3) / 2;
     const int ax = tx - textW / 2 - block * 3 - aw;
-    c.fillPolygon({{double(ax), h / 2.0}, {double(ax + aw), h / 2.0 - aw / 1.6}, {double(ax + aw), h / 2.0 + aw / 1.6}}, kWhite);
+    c.fillPolygon({{double(ax), h / 2.0}, {double(ax + aw), h / 2.0 - aw / 1.6}, {double(ax + aw), h / 2.0 + aw / 1.6}},
+                  kWhite);
   }
   drawPixelTextCentred(c, text, tx, h / 2, block, kWhite, withAlpha(kDark, 200));
   return c;
@@ -207,7 +215,7 @@ Canvas title() {
   for (int y = 0; y < 76; ++y)
     for (int x = 0; x < 576; ++x)
       if (mask.get(x, y).a) c.set(x + 6, y + 6, face.get(x, y));
-  drawPixelTextCentred(c, "CHOOSE A NEW ZINDLE", 294, 45, 5, Rgba{255, 255, 255, 255}, Rgba{120, 50, 20, 255});
+  drawPixelTextCentred(c, "CHOOSE A NEW ZINDLE", 294, 45, 4, Rgba{255, 255, 255, 255}, Rgba{120, 50, 20, 255});
   return c;
 }
 
@@ -229,12 +237,14 @@ void addMiscJobs(JobList& jobs) {
   add(jobs, "MISCimages/hand.png", 68, 81, hand);
   add(jobs, "MISCimages/voxavolveLight.png", 329, 329, flashLight);
   add(jobs, "MISCimages/scrollViewLine.png", 640, 159, menuRow);
-  add(jobs, "MISCimages/backButton.png", 503, 267,
-      [] { return textButton(503, 267, "BACK", 12, Rgba{90, 160, 255, 255}, Rgba{40, 80, 200, 255}, true); });
+  add(jobs, "MISCimages/backButton.png", 503, 267, [] {
+    return textButton(503, 267, "BACK", 10, Rgba{90, 160, 255, 255}, Rgba{40, 80, 200, 255}, true);
+  });
   add(jobs, "MISCimages/gear.png", 72, 72, gear);
   add(jobs, "MISCimages/cleanBeam.png", 67, 1500, [] { return beam(67, 1500, Rgba{110, 220, 255, 255}); });
-  add(jobs, "MISCimages/delete.png", 123, 64,
-      [] { return textButton(123, 64, "DELETE", 3, Rgba{255, 90, 90, 255}, Rgba{190, 30, 40, 255}, false); });
+  add(jobs, "MISCimages/delete.png", 123, 64, [] {
+    return textButton(123, 64, "DELETE", 3, Rgba{255, 90, 90, 255}, Rgba{190, 30, 40, 255}, false);
+  });
   add(jobs, "MISCimages/title.png", 588, 88, title);
   add(jobs, "MISCimages/beam.png", 98, 1500, [] { return beam(98, 1500, Rgba{255, 220, 120, 255}); });
 }

@@ -38,7 +38,8 @@ PackResult packGrid(const PackRequest& r) {
     int limitW = cw, limitH = ch;
     for (bool t : r.trimmed)
       if (t) limitW = std::min(limitW, r.untrimmedWidth), limitH = std::min(limitH, r.untrimmedHeight);
-    const double p = floorQuarter(std::min((limitW - 2 * r.margin) / r.unitWidth, (limitH - 2 * r.margin) / r.unitHeight));
+    const double p =
+        floorQuarter(std::min((limitW - 2 * r.margin) / r.unitWidth, (limitH - 2 * r.margin) / r.unitHeight));
     if (p < 1 || p <= best.scale) continue;
     best.ok = true;
     best.scale = p;

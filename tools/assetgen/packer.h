@@ -12,11 +12,11 @@
 namespace assetgen {
 
 struct PackRequest {
-  int width = 0, height = 0;         // the picture
-  std::vector<bool> trimmed;         // per frame: carries the trim group
+  int width = 0, height = 0;                    // the picture
+  std::vector<bool> trimmed;                    // per frame: carries the trim group
   int untrimmedWidth = 0, untrimmedHeight = 0;  // shared size of the trimmed frames
-  double unitWidth = 1, unitHeight = 1;          // the creature's box on the small grid
-  int margin = 2;                    // transparent pixels kept around each drawing
+  double unitWidth = 1, unitHeight = 1;         // the creature's box on the small grid
+  int margin = 2;                               // transparent pixels kept around each drawing
 };
 
 struct PackedFrame {

@@ -60,8 +60,7 @@ void drawPixelText(Canvas& canvas, std::string_view text, int x, int y, int bloc
   }
 }
 
-void drawPixelTextCentred(Canvas& canvas, std::string_view text, int cx, int cy, int block, Rgba colour,
-                          Rgba shadow) {
+void drawPixelTextCentred(Canvas& canvas, std::string_view text, int cx, int cy, int block, Rgba colour, Rgba shadow) {
   const int x = cx - pixelTextWidth(text, block) / 2, y = cy - 7 * block / 2;
   if (shadow.a) drawPixelText(canvas, text, x + block, y + block, block, shadow);
   drawPixelText(canvas, text, x, y, block, colour);

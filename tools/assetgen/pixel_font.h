@@ -13,7 +13,6 @@ int pixelTextWidth(std::string_view text, int block);
 // Draws text with its top-left corner at (x, y); unknown characters are blank.
 void drawPixelText(Canvas& canvas, std::string_view text, int x, int y, int block, Rgba colour);
 // Draws text centred on (cx, cy) with a one-block dark shadow below right.
-void drawPixelTextCentred(Canvas& canvas, std::string_view text, int cx, int cy, int block, Rgba colour,
-                          Rgba shadow);
+void drawPixelTextCentred(Canvas& canvas, std::string_view text, int cx, int cy, int block, Rgba colour, Rgba shadow);
 
 }  // namespace assetgen

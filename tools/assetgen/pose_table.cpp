@@ -25,7 +25,8 @@ Pose poseFor(std::string_view name) {
     if (n == 3) p.eyes = Eyes::Blink, p.tailWag = -0.4, p.headDrop = 0.5;
   } else if (startsWith(lower, "walking")) {
     p.strideAmp = 1;
-    static const double phases[] = {0, kPi, kPi / 2, 3 * kPi / 2};
+    // Frames 1 and 2 are the two widest strides; 3 and 4 pass between them.
+    static const double phases[] = {kPi / 2, 3 * kPi / 2, kPi, 0};
     p.stride = phases[std::min(n, 4) - 1];
     p.bob = (n == 2 || n == 4) ? 1 : 0;
     p.wingsUp = (n % 2) ? 0.6 : -0.4;

@@ -11,9 +11,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::int16_t toSample(double v) {
-  return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000));
-}
+std::int16_t toSample(double v) { return static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000)); }
 
 // A bell-like tone: a few inharmonic partials, each decaying on its own.
 double bell(double t, double freq) {
@@ -81,7 +79,8 @@ std::vector<std::uint8_t> encodeMp3(const std::vector<std::int16_t>& samples, co
   for (std::size_t pos = 0; pos < samples.size(); pos += chunk) {
     const int count = static_cast<int>(std::min<std::size_t>(chunk, samples.size() - pos));
     std::copy(samples.begin() + pos, samples.begin() + pos + count, pcm.begin());
-    const int written = lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), count, buffer.data(), static_cast<int>(buffer.size()));
+    const int written =
+        lame_encode_buffer(lame.get(), pcm.data(), pcm.data(), count, buffer.data(), static_cast<int>(buffer.size()));
     if (written < 0) throw AssetError(name + ": MP3 encoding failed");
     out.insert(out.end(), buffer.begin(), buffer.begin() + written);
   }
@@ -98,7 +97,8 @@ void addSoundJobs(JobList& jobs) {
                   }});
   for (int times : {1, 3, 6}) {
     const std::string path = "sounds/voxaviceSound x" + std::to_string(times) + ".mp3";
-    jobs.push_back({path, [path, times](const AssetTree& tree) { tree.writeBytes(path, encodeMp3(synthChime(times), path)); }});
+    jobs.push_back(
+        {path, [path, times](const AssetTree& tree) { tree.writeBytes(path, encodeMp3(synthChime(times), path)); }});
   }
 }
 

@@ -8,17 +8,29 @@
 namespace assetgen {
 
 enum class Family {
-  Nibbo, Umbra, Jellop, Driftle, Blobbit, Seedle, Dashkit, Rexling, Shellbur, Sealpup,
-  Talonet, Foxelle, Larvel, Kittarn
+  Nibbo,
+  Umbra,
+  Jellop,
+  Driftle,
+  Blobbit,
+  Seedle,
+  Dashkit,
+  Rexling,
+  Shellbur,
+  Sealpup,
+  Talonet,
+  Foxelle,
+  Larvel,
+  Kittarn
 };
 
 struct SpeciesInfo {
   std::string_view key;
   Family family;
-  int stage;                // 1 (sprigo) to 6 (pinnark)
+  int stage;  // 1 (sprigo) to 6 (pinnark)
   bool egg = false;
-  bool branch = false;      // a side form of its line (unhappy form or its descendants)
-  std::string_view shapeOf; // the key whose body this one shares ("" = its own)
+  bool branch = false;       // a side form of its line (unhappy form or its descendants)
+  std::string_view shapeOf;  // the key whose body this one shares ("" = its own)
 };
 
 // All 69 keys, grouped by line, each line from egg to final forms.

@@ -36,7 +36,8 @@ Canvas icon(Icon kind) {
       c.fillRect(1, 21, 22, 2, kWhite);
       break;
     }
-    case Icon::Food: return drawApple(24, 24, 0);
+    case Icon::Food:
+      return drawApple(24, 24, 0);
     case Icon::Clean: {
       // A broom sweeping, with a sparkle.
       c.drawLine(17, 2, 10, 14, 2.2, Rgba{150, 96, 50, 255});
@@ -95,18 +96,21 @@ struct Scene {
 };
 
 // The ten themes: calm skies over hills, in their named colours.
+// clang-format off
 const Scene kScenes[] = {
-    {"red", {150, 30, 46, 255}, {252, 150, 120, 255}, {190, 70, 80, 255}, {150, 40, 56, 255}, {120, 34, 44, 255}, false},
-    {"yellow", {236, 170, 40, 255}, {255, 238, 160, 255}, {226, 190, 80, 255}, {196, 150, 50, 255}, {160, 120, 40, 255}, false},
-    {"green", {50, 140, 90, 255}, {190, 240, 190, 255}, {110, 190, 110, 255}, {60, 150, 80, 255}, {40, 116, 60, 255}, false},
-    {"blue", {40, 96, 210, 255}, {170, 215, 255, 255}, {110, 170, 230, 255}, {60, 150, 120, 255}, {46, 120, 90, 255}, false},
-    {"purple", {90, 40, 150, 255}, {214, 176, 244, 255}, {160, 110, 210, 255}, {110, 70, 170, 255}, {86, 50, 140, 255}, false},
-    {"blueandpurple", {40, 70, 200, 255}, {190, 120, 230, 255}, {130, 110, 220, 255}, {90, 70, 180, 255}, {70, 50, 150, 255}, false},
-    {"blackandred", {8, 6, 10, 255}, {130, 20, 32, 255}, {60, 10, 18, 255}, {34, 8, 12, 255}, {20, 6, 8, 255}, true},
-    {"blackandpurple", {8, 6, 12, 255}, {100, 40, 150, 255}, {50, 22, 78, 255}, {28, 12, 44, 255}, {18, 8, 28, 255}, true},
-    {"blackandgreen", {6, 10, 8, 255}, {30, 120, 60, 255}, {18, 60, 32, 255}, {10, 36, 20, 255}, {6, 24, 12, 255}, true},
-    {"blackandblue", {6, 8, 14, 255}, {30, 60, 150, 255}, {18, 32, 80, 255}, {10, 18, 48, 255}, {6, 12, 30, 255}, true},
+    // name             sky top           sky bottom         far hills          near hills         ground           night
+    {"red",            {150, 30, 46, 255}, {252, 150, 120, 255}, {190, 70, 80, 255},  {150, 40, 56, 255},  {120, 34, 44, 255}, false},
+    {"yellow",         {236, 170, 40, 255}, {255, 238, 160, 255}, {226, 190, 80, 255}, {196, 150, 50, 255}, {160, 120, 40, 255}, false},
+    {"green",          {50, 140, 90, 255},  {190, 240, 190, 255}, {110, 190, 110, 255}, {60, 150, 80, 255}, {40, 116, 60, 255}, false},
+    {"blue",           {40, 96, 210, 255},  {170, 215, 255, 255}, {110, 170, 230, 255}, {60, 150, 120, 255}, {46, 120, 90, 255}, false},
+    {"purple",         {90, 40, 150, 255},  {214, 176, 244, 255}, {160, 110, 210, 255}, {110, 70, 170, 255}, {86, 50, 140, 255}, false},
+    {"blueandpurple",  {40, 70, 200, 255},  {190, 120, 230, 255}, {130, 110, 220, 255}, {90, 70, 180, 255}, {70, 50, 150, 255}, false},
+    {"blackandred",    {8, 6, 10, 255},     {130, 20, 32, 255},   {60, 10, 18, 255},   {34, 8, 12, 255},    {20, 6, 8, 255},    true},
+    {"blackandpurple", {8, 6, 12, 255},     {100, 40, 150, 255},  {50, 22, 78, 255},   {28, 12, 44, 255},   {18, 8, 28, 255},   true},
+    {"blackandgreen",  {6, 10, 8, 255},     {30, 120, 60, 255},   {18, 60, 32, 255},   {10, 36, 20, 255},   {6, 24, 12, 255},   true},
+    {"blackandblue",   {6, 8, 14, 255},     {30, 60, 150, 255},   {18, 32, 80, 255},   {10, 18, 48, 255},   {6, 12, 30, 255},   true},
 };
+// clang-format on
 
 // Drawn on a coarse grid (four screen pixels a cell) for the game's pixel look.
 Canvas sceneGrid(const Scene& s, int w, int h) {
@@ -123,8 +127,10 @@ Canvas sceneGrid(const Scene& s, int w, int h) {
   // Sun or moon with a soft halo.
   const double sunX = w * 0.72, sunY = h * 0.2, sunR = w * 0.07;
   for (int ring = 3; ring >= 1; --ring)
-    c.fillEllipse(sunX, sunY, sunR * (1 + ring * 0.45), sunR * (1 + ring * 0.45), withAlpha(mix(s.skyBottom, kWhite, 0.5), 40));
-  c.fillEllipse(sunX, sunY, sunR, sunR, s.night ? mix(s.skyBottom, kWhite, 0.75) : mix(s.skyBottom, Rgba{255, 250, 220, 255}, 0.8));
+    c.fillEllipse(sunX, sunY, sunR * (1 + ring * 0.45), sunR * (1 + ring * 0.45),
+                  withAlpha(mix(s.skyBottom, kWhite, 0.5), 40));
+  c.fillEllipse(sunX, sunY, sunR, sunR,
+                s.night ? mix(s.skyBottom, kWhite, 0.75) : mix(s.skyBottom, Rgba{255, 250, 220, 255}, 0.8));
   if (s.night) {
     c.fillEllipse(sunX + sunR * 0.4, sunY - sunR * 0.25, sunR * 0.85, sunR * 0.85, mix(s.skyTop, s.skyBottom, 0.15));
     for (int i = 0; i < 70; ++i) {
@@ -180,8 +186,11 @@ void addThemeJobs(JobList& jobs) {
     Icon icon;
     const char* word;
   };
-  static const Named kIcons[] = {{Icon::Stats, "Stats"}, {Icon::Food, "Food"}, {Icon::Clean, "Cleaning"},
-                                 {Icon::Medical, "Medical"}, {Icon::Battle, "Battle"}};
+  static const Named kIcons[] = {{Icon::Stats, "Stats"},
+                                 {Icon::Food, "Food"},
+                                 {Icon::Clean, "Cleaning"},
+                                 {Icon::Medical, "Medical"},
+                                 {Icon::Battle, "Battle"}};
   for (const ButtonTheme& t : kThemes)
     for (const Named& n : kIcons) {
       std::string file;
