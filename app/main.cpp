@@ -1,5 +1,5 @@
-// The voxa binary: the engine's runner with the game's start function.
-#include "app/demo_scene.h"
+// The voxa binary: the engine's runner with the game's start-up.
+#include "app/startup.h"
 #include "engine/launch/run_app.h"
 
-int main(int argc, char** argv) { return engine::runApp(argc, argv, app::startDemoScene); }
+int main(int argc, char** argv) { return engine::runApp(argc, argv, app::startApp); }

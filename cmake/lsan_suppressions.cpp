@@ -1,6 +1,6 @@
-// Suppressions for LeakSanitizer, built into every test program so that they
-// also apply when CTest lists the tests. System libraries (fonts, SDL's
-// drivers, D-Bus) keep allocations until the process exits by design.
+// LeakSanitizer suppressions, linked into the game and every test program.
+// System libraries (fonts, SDL's drivers, D-Bus) keep allocations until the
+// process exits by design.
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\n"
          "leak:libfreetype\n"

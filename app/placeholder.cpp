@@ -1,2 +1,0 @@
-// Keeps the game library non-empty until the start-up code lands.
-namespace app {}

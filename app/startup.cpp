@@ -1,0 +1,44 @@
+#include "app/startup.h"
+
+#include "app/boot_screen.h"
+#include "app/fixed_settings.h"
+#include "app/sound_setting.h"
+#include "battle/games_service.h"
+#include "battle/random_number.h"
+#include "engine/platform/platform.h"
+#include "lobby/cloud_client.h"
+#include "save/save_stores.h"
+#include "services/notifications/local_notifications.h"
+#include "species/sheet_registry.h"
+#include "text/localisation.h"
+
+namespace app {
+
+void runLoadSteps() {
+  engine::platform::setStatusBarHidden(true);
+  engine::platform::setIdleTimer(false);
+  engine::platform::seedRandom(static_cast<std::uint64_t>(engine::platform::wallSeconds()));
+
+  species::loadSheetModules();
+  readPlatformNameAtLoad();
+  services::notifications::localNotifications();
+
+  // The services take their hosts, key and secret from the fixed settings.
+  loadFixedSettingsForUser();
+  battle::setUpRandomNumber();
+  battle::setUpGamesService();
+  lobby::setUpCloudClient(fixedSettings().API_KEY, fixedSettings().SECRET_KEY);
+
+  soundOn = true;
+  save::loadStores(engine::platform::documentsDirectory());
+  copySoundSetting();
+  loadBeepSound();
+  text::applyLanguage();
+}
+
+void startApp() {
+  runLoadSteps();
+  runBootScreen();
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+// Start-up: the load steps, once per launch, in this fixed order, and then
+// the boot screen.
+//
+//   1  status bar hidden
+//   2  idle timer off (the screen stays on)
+//   3  random generator seeded from the clock (whole seconds)
+//   4  JSON and the widget kit (built in; nothing to load)
+//   5  sprite-sheet modules; platformNameAtLoad; the local-notification service
+//   6  the fixed settings; randomNumber and gamesService (nothing requested)
+//   7  cloudClient with its key and secret, cloudClientLoop polling every frame
+//   8  soundOn := true
+//   9  the three save stores opened and written back; sixteen-slot migration
+//   10 soundOn := the stored "sound"
+//   11 beepSound loaded
+//   12 currentStrings picked from the stored language code
+//   13 the key tables (constant data, nothing to build)
+//   14 the boot screen
+namespace app {
+
+// Steps 1 to 13.
+void runLoadSteps();
+
+// The game's start function: runLoadSteps, then the boot screen.
+void startApp();
+
+}  // namespace app

@@ -1,2 +1,0 @@
-// Placeholder translation unit until the first service lands.
-namespace services {}
