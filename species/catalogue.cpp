@@ -1,6 +1,6 @@
 #include "species/catalogue.h"
 
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "species/species_keys.h"
 
 namespace species {
@@ -9,16 +9,16 @@ namespace {
 bool built = false;
 
 void fillSpriteOptions(SpriteOptionsMap& options) {
-  for (const data::GridSpec& spec : data::gridSpecs()) {
+  for (const data::GridLayout& sheetRow : data::gridLayouts()) {
     SpriteOptions grid;
-    grid.width = spec.width;
-    grid.height = spec.height;
-    grid.numFrames = spec.numFrames;
+    grid.width = sheetRow.width;
+    grid.height = sheetRow.height;
+    grid.numFrames = sheetRow.numFrames;
     // The apple and the pizza carry no content width; the loader then takes
     // the picture's own.
-    grid.sheetContentWidth = spec.contentWidth;
-    grid.sheetContentHeight = spec.contentHeight;
-    options.insert_or_assign(std::string(spec.name), SheetLayout{grid});
+    grid.sheetContentWidth = sheetRow.contentWidth;
+    grid.sheetContentHeight = sheetRow.contentHeight;
+    options.insert_or_assign(std::string(sheetRow.name), SheetLayout{grid});
   }
 }
 

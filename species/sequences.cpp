@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "species/sheet_registry.h"
 
 namespace species {

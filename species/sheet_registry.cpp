@@ -7,7 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 
 namespace species {
 namespace {
@@ -95,16 +95,16 @@ void ensureLoaded() {
 }  // namespace
 
 std::optional<ModuleShape> moduleShapeFor(std::string_view speciesKey) {
-  const data::ModuleSpec* spec = data::findModuleSpec(speciesKey);
-  if (!spec) return std::nullopt;
+  const data::ModuleLayout* sheetRow = data::findModuleLayout(speciesKey);
+  if (!sheetRow) return std::nullopt;
   ModuleShape shape;
-  shape.key = std::string(spec->key);
-  shape.contentWidth = spec->contentWidth;
-  shape.contentHeight = spec->contentHeight;
-  for (std::string_view pose : spec->poses) shape.poseByFrame.emplace_back(pose);
-  shape.trimmedFrames = spec->trimmedCount;
-  shape.untrimmedWidth = spec->untrimmedWidth;
-  shape.untrimmedHeight = spec->untrimmedHeight;
+  shape.key = std::string(sheetRow->key);
+  shape.contentWidth = sheetRow->contentWidth;
+  shape.contentHeight = sheetRow->contentHeight;
+  for (std::string_view pose : sheetRow->poses) shape.poseByFrame.emplace_back(pose);
+  shape.trimmedFrames = sheetRow->trimmedCount;
+  shape.untrimmedWidth = sheetRow->untrimmedWidth;
+  shape.untrimmedHeight = sheetRow->untrimmedHeight;
   return shape;
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "tests/assets/asset_paths.h"
 #include "tests/assets/png_reader.h"
 
@@ -76,9 +76,9 @@ const std::vector<ExpectedGrid>& expectedGrids() {
 }
 
 TEST(GridSheets, DataMatchesTheLayoutTable) {
-  ASSERT_EQ(species::data::gridSpecs().size(), expectedGrids().size());
+  ASSERT_EQ(species::data::gridLayouts().size(), expectedGrids().size());
   for (const ExpectedGrid& e : expectedGrids()) {
-    const auto* g = species::data::findGridSpec(e.record);
+    const auto* g = species::data::findGridLayout(e.record);
     ASSERT_NE(g, nullptr) << e.record;
     EXPECT_DOUBLE_EQ(g->width, e.width) << e.record;
     EXPECT_DOUBLE_EQ(g->height, e.height) << e.record;
@@ -93,7 +93,7 @@ TEST(GridSheets, DataMatchesTheLayoutTable) {
     ASSERT_NE(poses, nullptr) << e.record;
     EXPECT_EQ(static_cast<int>(poses->size()), e.frames) << e.record;
   }
-  EXPECT_EQ(species::data::findGridSpec("umbnibboSpriteOptions"), nullptr);
+  EXPECT_EQ(species::data::findGridLayout("umbnibboSpriteOptions"), nullptr);
   EXPECT_EQ(species::data::gridPoses("nothing"), nullptr);
 }
 

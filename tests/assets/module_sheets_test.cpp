@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "tests/assets/asset_paths.h"
 #include "tests/assets/expected_modules.h"
 #include "tests/assets/png_reader.h"
@@ -59,9 +59,9 @@ void expectArtInsideFrames(const Picture& pic, const std::vector<Frame>& frames,
 
 TEST(ModuleSheets, DataMatchesTheModuleTable) {
   const auto& expected = expectedModules();
-  ASSERT_EQ(species::data::moduleSpecs().size(), expected.size());
+  ASSERT_EQ(species::data::moduleLayouts().size(), expected.size());
   for (const ExpectedModule& e : expected) {
-    const auto* m = species::data::findModuleSpec(e.key);
+    const auto* m = species::data::findModuleLayout(e.key);
     ASSERT_NE(m, nullptr) << e.key;
     EXPECT_EQ(m->frameCount, e.frames) << e.key;
     EXPECT_EQ(m->contentWidth, e.width) << e.key;
@@ -71,8 +71,8 @@ TEST(ModuleSheets, DataMatchesTheModuleTable) {
     EXPECT_EQ(m->untrimmedHeight, e.untrimmedHeight) << e.key;
     EXPECT_EQ(m->poses, e.poses) << e.key;
   }
-  EXPECT_EQ(species::data::findModuleSpec("umbrax"), nullptr);
-  EXPECT_EQ(species::data::findModuleSpec("Hornax"), nullptr);
+  EXPECT_EQ(species::data::findModuleLayout("umbrax"), nullptr);
+  EXPECT_EQ(species::data::findModuleLayout("Hornax"), nullptr);
 }
 
 TEST(ModuleSheets, FrameListsMatchTheTableAndKeepTheInvariants) {
@@ -153,12 +153,12 @@ TEST(ModuleSheets, BorrowedModulesArePackedLikeTheirOwners) {
   const std::pair<std::string_view, std::string_view> borrowers[] = {{"umbrax", "hornax"}, {"umbrochrom", "chromax"}};
   for (const auto& [key, owner] : borrowers) {
     SCOPED_TRACE(std::string(key));
-    const auto* spec = species::data::findModuleSpec(owner);
-    ASSERT_NE(spec, nullptr);
+    const auto* sheetRow = species::data::findModuleLayout(owner);
+    ASSERT_NE(sheetRow, nullptr);
     const auto pic = loadPng(assetPath("imageSheets/" + std::string(key) + "Sprite.png"));
     ASSERT_TRUE(pic);
-    EXPECT_EQ(pic->width, spec->contentWidth);
-    EXPECT_EQ(pic->height, spec->contentHeight);
+    EXPECT_EQ(pic->width, sheetRow->contentWidth);
+    EXPECT_EQ(pic->height, sheetRow->contentHeight);
     expectArtInsideFrames(*pic, readFrames(loadFrames(owner)), std::string(key));
     // The catalogue reads the owner's frame list; the borrower has none of its own.
     EXPECT_FALSE(std::filesystem::exists(assetPath("imageSheets/" + std::string(key) + "Sprite.frames.json")));

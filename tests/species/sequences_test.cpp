@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "species/catalogue.h"
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "species/lookups.h"
 #include "species/sheet_registry.h"
 #include "species/species_keys.h"
@@ -158,12 +158,12 @@ TEST_F(Sequences, EveryModulePoseIsShownButTheIdleOnes) {
       {"talonet", {"pooping"}},                          {"brastok", {"eating1"}},
       {"clawdrak", {"standing2"}},                       {"wasprix", {"Picture 9"}},
   };
-  for (const species::data::ModuleSpec& spec : species::data::moduleSpecs()) {
-    const std::string key(spec.key);
+  for (const species::data::ModuleLayout& sheetRow : species::data::moduleLayouts()) {
+    const std::string key(sheetRow.key);
     std::set<std::string> shown;
     for (const std::string& name : kEightNames)
       for (const std::string& pose : posesOf(key, name)) shown.insert(pose);
-    std::set<std::string> expected(spec.poses.begin(), spec.poses.end());
+    std::set<std::string> expected(sheetRow.poses.begin(), sheetRow.poses.end());
     if (auto it = idle.find(key); it != idle.end())
       for (const std::string& pose : it->second) expected.erase(pose);
     EXPECT_EQ(shown, expected) << key;

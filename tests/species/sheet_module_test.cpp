@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "species/sheet_registry.h"
 
 namespace {
@@ -186,21 +186,21 @@ TEST_F(LoadedModules, RegistryHoldsThirtySevenAndThreeApart) {
 }
 
 TEST_F(LoadedModules, EveryModuleNumbersItsFramesOneToNWithItsKnownPoses) {
-  for (const species::data::ModuleSpec& spec : species::data::moduleSpecs()) {
-    const species::SheetModule* m = species::ownSheetModule(spec.key);
-    ASSERT_NE(m, nullptr) << spec.key;
-    ASSERT_EQ(m->frameCount(), spec.frameCount) << spec.key;
+  for (const species::data::ModuleLayout& sheetRow : species::data::moduleLayouts()) {
+    const species::SheetModule* m = species::ownSheetModule(sheetRow.key);
+    ASSERT_NE(m, nullptr) << sheetRow.key;
+    ASSERT_EQ(m->frameCount(), sheetRow.frameCount) << sheetRow.key;
     std::set<int> numbers;
     for (const auto& [pose, frame] : m->frameIndex()) numbers.insert(frame);
-    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(spec.frameCount)) << spec.key;
-    EXPECT_EQ(*numbers.begin(), 1) << spec.key;
-    EXPECT_EQ(*numbers.rbegin(), spec.frameCount) << spec.key;
-    for (std::size_t i = 0; i < spec.poses.size(); ++i)
-      EXPECT_EQ(m->getFrameIndex(spec.poses[i]), static_cast<int>(i + 1)) << spec.key << " " << spec.poses[i];
+    EXPECT_EQ(numbers.size(), static_cast<std::size_t>(sheetRow.frameCount)) << sheetRow.key;
+    EXPECT_EQ(*numbers.begin(), 1) << sheetRow.key;
+    EXPECT_EQ(*numbers.rbegin(), sheetRow.frameCount) << sheetRow.key;
+    for (std::size_t i = 0; i < sheetRow.poses.size(); ++i)
+      EXPECT_EQ(m->getFrameIndex(sheetRow.poses[i]), static_cast<int>(i + 1)) << sheetRow.key << " " << sheetRow.poses[i];
     // Every rectangle lies inside the picture.
     for (const species::SheetFrame& f : m->getSheet().frames) {
-      EXPECT_LE(f.x + f.width, m->getSheet().sheetContentWidth) << spec.key;
-      EXPECT_LE(f.y + f.height, m->getSheet().sheetContentHeight) << spec.key;
+      EXPECT_LE(f.x + f.width, m->getSheet().sheetContentWidth) << sheetRow.key;
+      EXPECT_LE(f.y + f.height, m->getSheet().sheetContentHeight) << sheetRow.key;
     }
   }
 }
@@ -226,20 +226,20 @@ TEST_F(LoadedModules, PoseNamesMatchExactly) {
 }
 
 TEST_F(LoadedModules, GeneratedFilesLoadWithoutFallingBack) {
-  for (const species::data::ModuleSpec& spec : species::data::moduleSpecs()) {
-    const species::SheetModule* m = species::ownSheetModule(spec.key);
+  for (const species::data::ModuleLayout& sheetRow : species::data::moduleLayouts()) {
+    const species::SheetModule* m = species::ownSheetModule(sheetRow.key);
     ASSERT_NE(m, nullptr);
-    EXPECT_FALSE(m->isPlaceholder()) << spec.key << ": its generated frames file was not usable";
+    EXPECT_FALSE(m->isPlaceholder()) << sheetRow.key << ": its generated frames file was not usable";
     int trimmed = 0;
     for (const species::SheetFrame& f : m->getSheet().frames)
       if (f.trim) {
         ++trimmed;
-        EXPECT_EQ(f.trim->sourceWidth, spec.untrimmedWidth) << spec.key;
-        EXPECT_EQ(f.trim->sourceHeight, spec.untrimmedHeight) << spec.key;
+        EXPECT_EQ(f.trim->sourceWidth, sheetRow.untrimmedWidth) << sheetRow.key;
+        EXPECT_EQ(f.trim->sourceHeight, sheetRow.untrimmedHeight) << sheetRow.key;
       }
-    EXPECT_EQ(trimmed, spec.trimmedCount) << spec.key;
-    EXPECT_EQ(m->getSheet().sheetContentWidth, spec.contentWidth) << spec.key;
-    EXPECT_EQ(m->getSheet().sheetContentHeight, spec.contentHeight) << spec.key;
+    EXPECT_EQ(trimmed, sheetRow.trimmedCount) << sheetRow.key;
+    EXPECT_EQ(m->getSheet().sheetContentWidth, sheetRow.contentWidth) << sheetRow.key;
+    EXPECT_EQ(m->getSheet().sheetContentHeight, sheetRow.contentHeight) << sheetRow.key;
   }
 }
 

@@ -11,8 +11,8 @@
 
 namespace assetgen {
 
-using species::data::GridSpec;
-using species::data::ModuleSpec;
+using species::data::GridLayout;
+using species::data::ModuleLayout;
 
 namespace {
 
@@ -29,35 +29,35 @@ Rect unite(const Rect& a, const Rect& b) {
 
 // Which frames of a module carry the trim group. Where only some do, the
 // standing poses (and for two species "happy") keep their full frames.
-std::vector<bool> trimmedFrames(const ModuleSpec& spec) {
-  const int n = spec.frameCount;
-  std::vector<bool> trimmed(n, spec.trimmedCount >= n);
-  if (spec.trimmedCount <= 0 || spec.trimmedCount >= n) return trimmed;
+std::vector<bool> trimmedFrames(const ModuleLayout& sheetRow) {
+  const int n = sheetRow.frameCount;
+  std::vector<bool> trimmed(n, sheetRow.trimmedCount >= n);
+  if (sheetRow.trimmedCount <= 0 || sheetRow.trimmedCount >= n) return trimmed;
   std::vector<int> order;
   auto push = [&](std::string_view pose) {
     for (int i = 0; i < n; ++i)
-      if (spec.poses[i] == pose && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+      if (sheetRow.poses[i] == pose && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
   };
-  if (spec.key == "glintor" || spec.key == "shadeimp") push("happy");
+  if (sheetRow.key == "glintor" || sheetRow.key == "shadeimp") push("happy");
   push("standing1");
   push("standing2");
-  for (int i = 0; i < n; ++i) push(spec.poses[i]);
+  for (int i = 0; i < n; ++i) push(sheetRow.poses[i]);
   std::fill(trimmed.begin(), trimmed.end(), true);
-  for (int i = 0; i < n - spec.trimmedCount; ++i) trimmed[order[i]] = false;
+  for (int i = 0; i < n - sheetRow.trimmedCount; ++i) trimmed[order[i]] = false;
   return trimmed;
 }
 
 std::string sheetPath(const SpeciesInfo& s) { return "imageSheets/" + std::string(s.key) + "Sprite.png"; }
 
-void checkModule(const ModuleSpec& spec, const nlohmann::ordered_json& j, const std::string& name) {
+void checkModule(const ModuleLayout& sheetRow, const nlohmann::ordered_json& j, const std::string& name) {
   const auto& frames = j["frames"];
   auto fail = [&](const std::string& why) { throw AssetError(name + ": " + why); };
-  if (static_cast<int>(frames.size()) != spec.frameCount) fail("wrong frame count");
+  if (static_cast<int>(frames.size()) != sheetRow.frameCount) fail("wrong frame count");
   int trimmedSeen = 0;
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const auto& f = frames[i];
     const int x = f["x"], y = f["y"], w = f["width"], h = f["height"];
-    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > spec.contentWidth || y + h > spec.contentHeight)
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > sheetRow.contentWidth || y + h > sheetRow.contentHeight)
       fail("frame outside the picture");
     for (std::size_t k = 0; k < i; ++k) {
       const auto& g = frames[k];
@@ -66,14 +66,14 @@ void checkModule(const ModuleSpec& spec, const nlohmann::ordered_json& j, const 
     }
     if (f.contains("sourceX")) {
       ++trimmedSeen;
-      if (f["sourceWidth"] != spec.untrimmedWidth || f["sourceHeight"] != spec.untrimmedHeight)
+      if (f["sourceWidth"] != sheetRow.untrimmedWidth || f["sourceHeight"] != sheetRow.untrimmedHeight)
         fail("wrong untrimmed size");
-      if (static_cast<int>(f["sourceX"]) + w > spec.untrimmedWidth ||
-          static_cast<int>(f["sourceY"]) + h > spec.untrimmedHeight)
+      if (static_cast<int>(f["sourceX"]) + w > sheetRow.untrimmedWidth ||
+          static_cast<int>(f["sourceY"]) + h > sheetRow.untrimmedHeight)
         fail("trim does not fit");
     }
   }
-  if (trimmedSeen != spec.trimmedCount) fail("wrong number of trimmed frames");
+  if (trimmedSeen != sheetRow.trimmedCount) fail("wrong number of trimmed frames");
 }
 
 }  // namespace
@@ -102,22 +102,22 @@ Canvas renderFitted(const Canvas& art, const Rect& box, double scale, int w, int
   return out;
 }
 
-std::vector<Rect> gridCells(const GridSpec& spec) {
+std::vector<Rect> gridCells(const GridLayout& sheetRow) {
   std::vector<Rect> cells;
-  const int cols = std::max(1, static_cast<int>(std::floor(spec.imageWidth / spec.width + 1e-6)));
-  for (int n = 0; n < spec.numFrames; ++n) {
-    const double x0 = (n % cols) * spec.width, y0 = (n / cols) * spec.height;
+  const int cols = std::max(1, static_cast<int>(std::floor(sheetRow.imageWidth / sheetRow.width + 1e-6)));
+  for (int n = 0; n < sheetRow.numFrames; ++n) {
+    const double x0 = (n % cols) * sheetRow.width, y0 = (n / cols) * sheetRow.height;
     const int px0 = static_cast<int>(std::ceil(x0 - 1e-6)), py0 = static_cast<int>(std::ceil(y0 - 1e-6));
-    const int px1 = static_cast<int>(std::floor(x0 + spec.width + 1e-6)),
-              py1 = static_cast<int>(std::floor(y0 + spec.height + 1e-6));
+    const int px1 = static_cast<int>(std::floor(x0 + sheetRow.width + 1e-6)),
+              py1 = static_cast<int>(std::floor(y0 + sheetRow.height + 1e-6));
     cells.push_back({px0, py0, px1 - px0, py1 - py0});
   }
   return cells;
 }
 
-const ModuleSpec* moduleFor(const SpeciesInfo& species) {
-  if (const ModuleSpec* own = species::data::findModuleSpec(species.key)) return own;
-  if (!species.shapeOf.empty()) return species::data::findModuleSpec(species.shapeOf);
+const ModuleLayout* moduleFor(const SpeciesInfo& species) {
+  if (const ModuleLayout* own = species::data::findModuleLayout(species.key)) return own;
+  if (!species.shapeOf.empty()) return species::data::findModuleLayout(species.shapeOf);
   return nullptr;
 }
 
@@ -125,34 +125,34 @@ std::string gridRecordFor(const SpeciesInfo& species) {
   if (moduleFor(species)) return "";
   if (species.egg) return species.key == "seedleEgg" ? "seedleEggSpriteOptions" : "eggSpriteOptions";
   const std::string name = std::string(species.shapeOf.empty() ? species.key : species.shapeOf) + "SpriteOptions";
-  return species::data::findGridSpec(name) ? name : "";
+  return species::data::findGridLayout(name) ? name : "";
 }
 
-ModuleSheet buildModuleSheet(const ModuleSpec& spec, const SpeciesInfo& look) {
+ModuleSheet buildModuleSheet(const ModuleLayout& sheetRow, const SpeciesInfo& look) {
   const std::string name = sheetPath(look);
-  const SpeciesInfo* base = findSpecies(spec.key);
-  if (!base) throw AssetError(name + ": no species for module " + std::string(spec.key));
-  const PoseArt baseArt = drawPoseArt(*base, spec.poses);
-  const PoseArt lookArt = look.key == base->key ? PoseArt{} : drawPoseArt(look, spec.poses);
+  const SpeciesInfo* base = findSpecies(sheetRow.key);
+  if (!base) throw AssetError(name + ": no species for module " + std::string(sheetRow.key));
+  const PoseArt baseArt = drawPoseArt(*base, sheetRow.poses);
+  const PoseArt lookArt = look.key == base->key ? PoseArt{} : drawPoseArt(look, sheetRow.poses);
 
   PackRequest request;
-  request.width = spec.contentWidth;
-  request.height = spec.contentHeight;
-  request.trimmed = trimmedFrames(spec);
-  request.untrimmedWidth = spec.untrimmedWidth;
-  request.untrimmedHeight = spec.untrimmedHeight;
+  request.width = sheetRow.contentWidth;
+  request.height = sheetRow.contentHeight;
+  request.trimmed = trimmedFrames(sheetRow);
+  request.untrimmedWidth = sheetRow.untrimmedWidth;
+  request.untrimmedHeight = sheetRow.untrimmedHeight;
   request.unitWidth = baseArt.box.w;
   request.unitHeight = baseArt.box.h;
   request.margin = kMargin;
   const PackResult pack = packFrames(request);
   if (!pack.ok) throw AssetError(name + ": " + pack.error);
 
-  ModuleSheet sheet{Canvas(spec.contentWidth, spec.contentHeight), {}};
+  ModuleSheet sheet{Canvas(sheetRow.contentWidth, sheetRow.contentHeight), {}};
   nlohmann::ordered_json json;
-  json["sheetContentWidth"] = spec.contentWidth;
-  json["sheetContentHeight"] = spec.contentHeight;
+  json["sheetContentWidth"] = sheetRow.contentWidth;
+  json["sheetContentHeight"] = sheetRow.contentHeight;
   json["frames"] = nlohmann::ordered_json::array();
-  for (int i = 0; i < spec.frameCount; ++i) {
+  for (int i = 0; i < sheetRow.frameCount; ++i) {
     const PackedFrame& f = pack.frames[i];
     // The rectangles come from the module's own species, so a key that
     // borrows the module is cut exactly the same way.
@@ -181,25 +181,25 @@ ModuleSheet buildModuleSheet(const ModuleSpec& spec, const SpeciesInfo& look) {
     json["frames"].push_back(frame);
   }
   nlohmann::ordered_json index = nlohmann::ordered_json::object();
-  for (int i = 0; i < spec.frameCount; ++i) index[std::string(spec.poses[i])] = i + 1;
+  for (int i = 0; i < sheetRow.frameCount; ++i) index[std::string(sheetRow.poses[i])] = i + 1;
   json["frameIndex"] = index;
-  checkModule(spec, json, name);
+  checkModule(sheetRow, json, name);
   sheet.framesJson = json.dump() + "\n";
   return sheet;
 }
 
-Canvas buildGridSheet(const GridSpec& spec, const SpeciesInfo& look) {
+Canvas buildGridSheet(const GridLayout& sheetRow, const SpeciesInfo& look) {
   const std::string name = sheetPath(look);
-  const auto* poses = species::data::gridPoses(spec.name);
-  if (!poses || static_cast<int>(poses->size()) != spec.numFrames)
-    throw AssetError(name + ": no pose list for " + std::string(spec.name));
+  const auto* poses = species::data::gridPoses(sheetRow.name);
+  if (!poses || static_cast<int>(poses->size()) != sheetRow.numFrames)
+    throw AssetError(name + ": no pose list for " + std::string(sheetRow.name));
   const PoseArt art = drawPoseArt(look, *poses);
-  const std::vector<Rect> cells = gridCells(spec);
+  const std::vector<Rect> cells = gridCells(sheetRow);
   double scale = 1e9;
   for (const Rect& c : cells) scale = std::min(scale, fitScale(art.box, c.w, c.h, kGridMargin));
   if (scale < 1) throw AssetError(name + ": the creature does not fit its frames");
-  Canvas image(spec.imageWidth, spec.imageHeight);
-  for (int i = 0; i < spec.numFrames; ++i)
+  Canvas image(sheetRow.imageWidth, sheetRow.imageHeight);
+  for (int i = 0; i < sheetRow.numFrames; ++i)
     image.paste(renderFitted(art.poses[i], art.box, scale, cells[i].w, cells[i].h), cells[i].x, cells[i].y);
   return image;
 }
@@ -291,7 +291,7 @@ void addCreatureJobs(JobList& jobs) {
     const SpeciesInfo* species = &s;
     jobs.push_back({sheetPath(s), [species](const AssetTree& tree) {
                       const std::string path = sheetPath(*species);
-                      if (const ModuleSpec* module = moduleFor(*species)) {
+                      if (const ModuleLayout* module = moduleFor(*species)) {
                         ModuleSheet sheet = buildModuleSheet(*module, *species);
                         tree.writePng(path, sheet.image);
                         // Only a module's own species carries its frame list.
@@ -301,7 +301,7 @@ void addCreatureJobs(JobList& jobs) {
                         return;
                       }
                       const std::string record = gridRecordFor(*species);
-                      const GridSpec* grid = species::data::findGridSpec(record);
+                      const GridLayout* grid = species::data::findGridLayout(record);
                       if (!grid) throw AssetError(path + ": no sheet layout for this species");
                       Canvas image = buildGridSheet(*grid, *species);
                       AssetTree::expectSize(path, image, grid->imageWidth, grid->imageHeight);

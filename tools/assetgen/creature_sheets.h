@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "tools/assetgen/canvas.h"
 #include "tools/assetgen/job.h"
 #include "tools/assetgen/species_table.h"
@@ -28,7 +28,7 @@ Canvas renderFitted(const Canvas& art, const Rect& box, double scale, int w, int
 
 // Pixel boxes of the frames of an evenly divided sheet, cut the way the
 // engine cuts it (fractional frame sizes rounded inwards).
-std::vector<Rect> gridCells(const species::data::GridSpec& spec);
+std::vector<Rect> gridCells(const species::data::GridLayout& sheetRow);
 
 struct ModuleSheet {
   Canvas image;
@@ -36,12 +36,12 @@ struct ModuleSheet {
 };
 // The packed sheet of a module key, drawn with the looks of `look` (a key
 // that borrows the module gets the module's rectangles with its own art).
-ModuleSheet buildModuleSheet(const species::data::ModuleSpec& spec, const SpeciesInfo& look);
-Canvas buildGridSheet(const species::data::GridSpec& spec, const SpeciesInfo& look);
+ModuleSheet buildModuleSheet(const species::data::ModuleLayout& sheetRow, const SpeciesInfo& look);
+Canvas buildGridSheet(const species::data::GridLayout& sheetRow, const SpeciesInfo& look);
 // The record name of the evenly divided sheet a key is cut by ("" when none).
 std::string gridRecordFor(const SpeciesInfo& species);
 // The module a key is cut by (its own or the one it borrows), or nullptr.
-const species::data::ModuleSpec* moduleFor(const SpeciesInfo& species);
+const species::data::ModuleLayout* moduleFor(const SpeciesInfo& species);
 
 Canvas buildContactSheet();
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 #include "tools/assetgen/art_helpers.h"
 #include "tools/assetgen/creature_sheets.h"
 
@@ -71,17 +71,17 @@ Canvas drawPoop(int w, int h, int frame) {
 
 void writeGrid(const AssetTree& tree, const std::string& path, std::string_view record, int gridW, int gridH,
                Canvas (*draw)(int, int, int)) {
-  const auto* spec = species::data::findGridSpec(record);
-  if (!spec) throw AssetError(path + ": no layout " + std::string(record));
-  Canvas image(spec->imageWidth, spec->imageHeight);
-  const auto cells = gridCells(*spec);
-  for (int i = 0; i < spec->numFrames; ++i) {
+  const auto* sheetRow = species::data::findGridLayout(record);
+  if (!sheetRow) throw AssetError(path + ": no layout " + std::string(record));
+  Canvas image(sheetRow->imageWidth, sheetRow->imageHeight);
+  const auto cells = gridCells(*sheetRow);
+  for (int i = 0; i < sheetRow->numFrames; ++i) {
     const Rect& cell = cells[i];
     const Canvas art = draw(gridW, gridH, i);
     const int scale = std::max(1, std::min((cell.w - 4) / art.width(), (cell.h - 4) / art.height()));
     image.paste(centredPixelArt(art, cell.w, cell.h, scale), cell.x, cell.y);
   }
-  AssetTree::expectSize(path, image, spec->imageWidth, spec->imageHeight);
+  AssetTree::expectSize(path, image, sheetRow->imageWidth, sheetRow->imageHeight);
   tree.writePng(path, image);
 }
 

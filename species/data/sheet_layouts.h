@@ -9,7 +9,7 @@ namespace species::data {
 
 // One packed sheet: its frames, the picture size the rectangles are given in,
 // how many frames carry a trim group and the untrimmed size they share.
-struct ModuleSpec {
+struct ModuleLayout {
   std::string_view key;                 // species key, e.g. "hornax"
   int frameCount;
   int contentWidth, contentHeight;      // sheetContentWidth x sheetContentHeight
@@ -19,12 +19,12 @@ struct ModuleSpec {
 };
 
 // The forty packed modules, in a fixed order.
-const std::vector<ModuleSpec>& moduleSpecs();
+const std::vector<ModuleLayout>& moduleLayouts();
 // The module of a species key; nullptr when the key has none of its own.
-const ModuleSpec* findModuleSpec(std::string_view key);
+const ModuleLayout* findModuleLayout(std::string_view key);
 
 // One evenly divided sheet.
-struct GridSpec {
+struct GridLayout {
   std::string_view name;        // e.g. "nibboSpriteOptions"
   double width, height;         // one frame (height may be fractional)
   int numFrames;
@@ -34,15 +34,15 @@ struct GridSpec {
 };
 
 // The twenty-three evenly divided sheets.
-const std::vector<GridSpec>& gridSpecs();
-const GridSpec* findGridSpec(std::string_view name);
+const std::vector<GridLayout>& gridLayouts();
+const GridLayout* findGridLayout(std::string_view name);
 
 // The pose that each frame of an evenly divided sheet shows, frame 1 first,
 // by record name ("nibboSpriteOptions"); nullptr for an unknown name. Pictures
 // and animation sequences both read this, so they cannot drift apart.
-const std::vector<std::string_view>* gridPoses(std::string_view gridSpecName);
+const std::vector<std::string_view>* gridPoses(std::string_view gridLayoutName);
 
 // The 1-based frame of a pose in an evenly divided sheet; 0 when it has none.
-int gridFrameOf(std::string_view gridSpecName, std::string_view pose);
+int gridFrameOf(std::string_view gridLayoutName, std::string_view pose);
 
 }  // namespace species::data

@@ -1,5 +1,5 @@
 // The frame layouts of the creature, egg, dropping and food sheets.
-#include "species/data/sheet_specs.h"
+#include "species/data/sheet_layouts.h"
 
 #include <algorithm>
 #include <map>
@@ -7,9 +7,9 @@
 
 namespace species::data {
 
-const std::vector<ModuleSpec>& moduleSpecs() {
+const std::vector<ModuleLayout>& moduleLayouts() {
   // key, frames, content width x height, trimmed frames, untrimmed size, poses
-  static const std::vector<ModuleSpec> specs = {
+  static const std::vector<ModuleLayout> layouts = {
     {"ampheel", 14, 496, 1490, 0, 0, 0, {"eating1", "eating2", "faceForward", "happy", "misc", "pooping", "refuse1", "refuse2", "sleeping", "standing1", "standing2", "walking2", "walking1", "wounded"}},
     {"blazekit", 15, 1450, 798, 0, 0, 0, {"attack1", "attack2", "eating1", "eating2", "happy", "pooping", "refuse1", "refuse2", "standing1", "standing2", "walking1", "walking2", "walking3", "walking4", "wounded"}},
     {"borrik", 8, 494, 466, 8, 188, 168, {"attack1", "happy", "refuse", "standing1", "standing2", "walking1", "walking2", "wounded"}},
@@ -51,20 +51,20 @@ const std::vector<ModuleSpec>& moduleSpecs() {
     {"wasprix", 9, 508, 466, 9, 220, 160, {"attack1", "attack2", "happy", "Picture 9", "standing1", "standing2", "walking1", "walking2", "wounded"}},
     {"zenithor", 15, 1596, 449, 15, 276, 248, {"attack1", "attack2", "attack3", "attack4", "attack5", "eating1", "eating2", "happy", "refuse1", "refuse2", "standing1", "standing2", "walking1", "walking2", "wounded"}},
   };
-  return specs;
+  return layouts;
 }
 
-const ModuleSpec* findModuleSpec(std::string_view key) {
-  const auto& specs = moduleSpecs();
-  auto it = std::find_if(specs.begin(), specs.end(),
-                         [&](const ModuleSpec& m) { return m.key == key; });
-  return it == specs.end() ? nullptr : &*it;
+const ModuleLayout* findModuleLayout(std::string_view key) {
+  const auto& layouts = moduleLayouts();
+  auto it = std::find_if(layouts.begin(), layouts.end(),
+                         [&](const ModuleLayout& m) { return m.key == key; });
+  return it == layouts.end() ? nullptr : &*it;
 }
 
-const std::vector<GridSpec>& gridSpecs() {
+const std::vector<GridLayout>& gridLayouts() {
   // name, frame width x height, frames, content width x height, picture size.
   // The apple lies in one row; every other sheet stacks its frames in a column.
-  static const std::vector<GridSpec> specs = {
+  static const std::vector<GridLayout> layouts = {
       {"appleSpriteOptions", 150, 168, 4, 0, 168, 600, 168},
       {"pizzaSpriteOptions", 120, 114, 4, 0, 456, 120, 456},
       {"poopSpriteOptions", 168, 208, 2, 168, 416, 168, 416},
@@ -89,14 +89,14 @@ const std::vector<GridSpec>& gridSpecs() {
       {"halovantSpriteOptions", 276, 1558.0 / 6.0, 6, 276, 1558, 276, 1558},
       {"lycandorSpriteOptions", 272, 268.5, 4, 272, 1074, 272, 1074},
   };
-  return specs;
+  return layouts;
 }
 
-const GridSpec* findGridSpec(std::string_view name) {
-  const auto& specs = gridSpecs();
-  auto it = std::find_if(specs.begin(), specs.end(),
-                         [&](const GridSpec& g) { return g.name == name; });
-  return it == specs.end() ? nullptr : &*it;
+const GridLayout* findGridLayout(std::string_view name) {
+  const auto& layouts = gridLayouts();
+  auto it = std::find_if(layouts.begin(), layouts.end(),
+                         [&](const GridLayout& g) { return g.name == name; });
+  return it == layouts.end() ? nullptr : &*it;
 }
 
 namespace {
@@ -155,14 +155,14 @@ const std::map<std::string, Poses, std::less<>>& posesByRecord() {
 
 }  // namespace
 
-const std::vector<std::string_view>* gridPoses(std::string_view gridSpecName) {
+const std::vector<std::string_view>* gridPoses(std::string_view gridLayoutName) {
   const auto& table = posesByRecord();
-  auto it = table.find(gridSpecName);
+  auto it = table.find(gridLayoutName);
   return it == table.end() ? nullptr : &it->second;
 }
 
-int gridFrameOf(std::string_view gridSpecName, std::string_view pose) {
-  const auto* poses = gridPoses(gridSpecName);
+int gridFrameOf(std::string_view gridLayoutName, std::string_view pose) {
+  const auto* poses = gridPoses(gridLayoutName);
   if (!poses) return 0;
   auto it = std::find(poses->begin(), poses->end(), pose);
   return it == poses->end() ? 0 : static_cast<int>(it - poses->begin()) + 1;
