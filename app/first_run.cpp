@@ -1,10 +1,13 @@
 #include "app/first_run.h"
 
+#include "app/light_bar_intro.h"
 #include "engine/core/log.h"
 
 namespace app {
 
-// The light-bar intro and the starter choice hang here.
-void startFirstRun() { engine::print(kFirstRunLine); }
+void startFirstRun() {
+  engine::print(kFirstRunLine);
+  playLightBarIntro();
+}
 
 }  // namespace app

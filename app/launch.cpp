@@ -2,17 +2,46 @@
 
 #include "app/boot_screen.h"
 #include "app/first_run.h"
-#include "app/start_game_placeholder.h"
+#include "care/care_hooks.h"
+#include "care/settings_menu.h"
+#include "engine/core/engine_context.h"
+#include "engine/core/hooks.h"
+#include "engine/core/log.h"
+#include "engine/platform/platform.h"
 #include "engine/time/timer.h"
+#include "pet/pet_screen.h"
+#include "pet/pet_screen_state.h"
 #include "save/typed_readers.h"
 
 namespace app {
+namespace {
+
+// The engine whose run has the key listener.
+std::uint64_t keyListenerEngine = 0;
+
+}  // namespace
+
+bool onKeyEvent(const engine::KeyEvent& event) {
+  engine::print("Key '" + event.keyName + "' was pressed " + event.phaseName());
+  return event.keyName == "back" && engine::platform::platformName() == "Android";
+}
+
+void installKeyListener() {
+  const auto serial = engine::hooks::contextSerial();
+  if (keyListenerEngine == serial) return;
+  keyListenerEngine = serial;
+  engine::runtime::addKeyListener(onKeyEvent);
+}
 
 void launchApp() {
-  // The per-slot key tables are constant data, complete for slots 1 to 16
-  // from the start (save/slot_keys.h). The pet screen's run-wide values
-  // (theme tables, the back-key listener, the font) join here with the pet
-  // screen.
+  // Steps 1 and 2: the key tables (save/slot_keys.h) and the theme tables
+  // (pet/themes.h) are constant data, complete from the start.
+  installKeyListener();
+  // Step 4: gameFont is a constant; the run-wide values start unset.
+  pet::resetPetScreenState();
+  // The care screens, the battle menu and the settings hang on every build.
+  care::installCareHooks();
+  care::installSettingsMenu();
   runStartupBranch();
 }
 
@@ -21,9 +50,9 @@ void runStartupBranch() {
     engine::timer::after(kFirstRunDelayMs, startFirstRun);
     return;
   }
-  // A species the catalogue does not know is mended by the pet screen.
+  // A species the catalogue does not know is mended by the build.
   removeBootBackground();
-  startGamePlaceholder();
+  pet::startGame();
 }
 
 }  // namespace app

@@ -83,13 +83,24 @@ bool EngineContext::exists() { return g_current != nullptr; }
 
 void EngineContext::stepFrame() {
   State& s = *state_;
-  // 1. the clock
+  // 1. the clock. The wall clock always moves; game time only while the app
+  // is in the foreground, as on a phone, where a suspended app's timers,
+  // transitions and frames stand still.
   const double before = s.nowMs;
   ++s.frame;
-  s.nowMs = static_cast<double>(s.frame) * 1000.0 / kFramesPerSecond;
-  platform::advanceVirtualWallClock(s.nowMs - before);
+  platform::advanceVirtualWallClock(kFrameMs);
+  if (!s.input.suspended) {
+    ++s.gameFrame;
+    s.nowMs = static_cast<double>(s.gameFrame) * 1000.0 / kFramesPerSecond;
+  }
   // 2. input
   s.input.deliver(s.nowMs);
+  if (s.input.suspended) {
+    // Only the engine's own per-frame work (notifications, audio) goes on.
+    const FrameEvent e{s.nowMs, s.frame, 0};
+    s.frameHooks.dispatchAll([&](std::function<void(const FrameEvent&)>& fn) { fn(e); });
+    return;
+  }
   // 3. timers
   s.timers.step(s.nowMs, s.frame);
   // 4. transitions
@@ -108,6 +119,8 @@ void EngineContext::stepFrame() {
 }
 
 double EngineContext::nowMs() const { return state_->nowMs; }
+double EngineContext::runMs() const { return static_cast<double>(state_->frame) * 1000.0 / kFramesPerSecond; }
+bool EngineContext::suspended() const { return state_->input.suspended; }
 std::uint64_t EngineContext::frameCount() const { return state_->frame; }
 
 void EngineContext::queueTouch(TouchPhase phase, float x, float y, std::uint64_t touchId) {

@@ -5,7 +5,10 @@
 // namespaces (display::, transition::, timer::, runtime::, ...) act on it.
 //
 // One frame, in this order:
-//   1. the clock moves on by one frame (1000/30 ms);
+//   1. the clock moves on by one frame (1000/30 ms); while the app is
+//      suspended only the wall clock moves, and after input only the
+//      engine's own frame hooks run (no timers, transitions, sprites or
+//      enterFrame listeners);
 //   2. queued input is delivered: touches, keys, system events, accelerometer
 //      samples, typed text;
 //   3. timers that are due fire, earliest first;
@@ -46,8 +49,13 @@ class EngineContext {
 
   // Runs one frame (see the order above).
   void stepFrame();
+  // Game time in ms: it stands still while the app is suspended.
   double nowMs() const;
-  std::uint64_t frameCount() const;
+  // Time since the run began, suspensions included (scripts and screenshots
+  // of a run are timed by it).
+  double runMs() const;
+  bool suspended() const;
+  std::uint64_t frameCount() const;  // frames of the run, suspensions included
 
   // Input, queued for the next frame (backends and tests call these).
   void queueTouch(TouchPhase phase, float x, float y, std::uint64_t touchId = 1);

@@ -16,8 +16,9 @@ class Sprite;
 
 struct EngineContext::State {
   std::uint64_t serial = 0;
-  std::uint64_t frame = 0;
-  double nowMs = 0;
+  std::uint64_t frame = 0;     // frames of the run, suspensions included
+  double nowMs = 0;            // game time: stands still while suspended
+  std::uint64_t gameFrame = 0; // frames that advanced game time
   GroupPtr stage, overlay, nativeLayer;
   float actualContentHeight = 1152;  // the window backend sets it
   internal::TransitionSystem transitions;

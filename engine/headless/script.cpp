@@ -162,7 +162,7 @@ void ScriptPlayer::queueDue(EngineContext& engine) {
   for (const ScriptEvent& e : releases) deliver(engine, e, true);
   // The frame about to run will read this time; a small slack absorbs the
   // rounding of 1000/30.
-  const double frameTime = engine.nowMs() + kFrameMs + 1e-6;
+  const double frameTime = engine.runMs() + kFrameMs + 1e-6;
   while (next_ < events_.size() && events_[next_].ms <= frameTime) {
     const ScriptEvent& e = events_[next_++];
     deliver(engine, e, false);

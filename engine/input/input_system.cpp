@@ -80,6 +80,10 @@ void InputSystem::deliver(double nowMs) {
       case Queued::Kind::Key: deliverKey(q); break;
       case Queued::Kind::System: {
         const SystemEvent e{q.systemType};
+        if (q.systemType == SystemEventType::ApplicationSuspend) suspended = true;
+        if (q.systemType == SystemEventType::ApplicationResume || q.systemType == SystemEventType::ApplicationStart ||
+            q.systemType == SystemEventType::ApplicationOpen)
+          suspended = false;
         system.dispatchAll([&](SystemListener& fn) { fn(e); });
         break;
       }

@@ -22,6 +22,9 @@ inline constexpr int kShakeSamples = 6;
 
 class InputSystem {
  public:
+  // Between a delivered applicationSuspend and the next resume, start or
+  // open: the app is in the background and game time stands still.
+  bool suspended = false;
   ListenerList<FrameListener> frame;
   ListenerList<KeyListener> keys;
   ListenerList<SystemListener> system;

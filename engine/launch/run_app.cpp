@@ -68,7 +68,7 @@ struct StopRule {
   std::optional<double> ms;
   bool reached(const EngineContext& engine) const {
     if (frames) return engine.frameCount() >= *frames;
-    if (ms) return engine.nowMs() + kTimeSlack >= *ms;
+    if (ms) return engine.runMs() + kTimeSlack >= *ms;
     return false;
   }
 };
@@ -148,7 +148,7 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     auto runFrame = [&] {
       player.queueDue(engine);
       engine.stepFrame();
-      if (!screenshots.takeDue(engine.nowMs())) status = 1;
+      if (!screenshots.takeDue(engine.runMs())) status = 1;
     };
 
     if (!window) {

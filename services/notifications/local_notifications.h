@@ -5,7 +5,8 @@
 //
 // The service in force is reached through localNotifications(). Unless one
 // was installed, the desktop implementation (desktop_notifications.h) is
-// made on first use over the current documents folder.
+// made on first use over the current documents folder, and made again for a
+// new run of the game (a new engine) or another documents folder.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,7 +2,6 @@
 #include "app/boot_screen.h"
 #include "app/first_run.h"
 #include "app/sound_setting.h"
-#include "app/start_game_placeholder.h"
 #include "app/startup.h"
 #include "tests/app/app_fixture.h"
 
@@ -46,7 +45,7 @@ TEST_P(BootSoundTest, TheCurrentSlotChoosesTheSoundAndTheBranch) {
   runUntil(1300);
   EXPECT_EQ(static_cast<bool>(findByName("bootBackground")), c.emptySlot);
   EXPECT_EQ(printed(app::kFirstRunLine), c.emptySlot);
-  EXPECT_EQ(static_cast<bool>(findByText(app::kPetScreenPlaceholderText)), !c.emptySlot);
+  EXPECT_EQ(static_cast<bool>(findByName("petSprite")), !c.emptySlot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Slots, BootSoundTest, ::testing::ValuesIn(kSlotCases),

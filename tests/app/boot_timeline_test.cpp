@@ -4,7 +4,6 @@
 
 #include "app/boot_screen.h"
 #include "app/first_run.h"
-#include "app/start_game_placeholder.h"
 #include "app/startup.h"
 #include "tests/app/app_fixture.h"
 
@@ -75,7 +74,7 @@ TEST_F(BootTimelineTest, FadesInHoldsAndHandsOverAt1200WithAPetStored) {
   EXPECT_EQ(logo2->alpha, 1);
   EXPECT_EQ(title->alpha, 1);
   EXPECT_TRUE(findByName("bootBackground"));
-  EXPECT_FALSE(findByText(app::kPetScreenPlaceholderText));
+  EXPECT_FALSE(findByName("backgroundImage"));
 
   // launchApp runs at 1200: the backdrop goes and the pet screen comes.
   while (findByName("bootBackground")) advanceFrames(1);
@@ -86,7 +85,7 @@ TEST_F(BootTimelineTest, FadesInHoldsAndHandsOverAt1200WithAPetStored) {
   // 1300 ms: the pet screen stands over the logos and title, which are
   // still fading out beneath it.
   runUntil(1300);
-  auto petScreen = findByText(app::kPetScreenPlaceholderText);
+  auto petScreen = findByName("backgroundImage");
   ASSERT_TRUE(petScreen);
   for (const engine::ObjectPtr& o : {engine::ObjectPtr(logo1), engine::ObjectPtr(logo2), engine::ObjectPtr(title)}) {
     EXPECT_FALSE(o->isRemoved());
@@ -98,7 +97,8 @@ TEST_F(BootTimelineTest, FadesInHoldsAndHandsOverAt1200WithAPetStored) {
   // The fade-out lasts 250 ms; then they are removed.
   runUntil(1200 + 250 + 2 * kFrameMs);
   EXPECT_TRUE(logo1->isRemoved() && logo2->isRemoved() && title->isRemoved());
-  EXPECT_TRUE(findByText(app::kPetScreenPlaceholderText));
+  EXPECT_TRUE(findByName("backgroundImage"));
+  EXPECT_TRUE(findByName("petSprite"));
 }
 
 TEST_F(BootTimelineTest, AnEmptySlotKeepsTheBackdropAndStartsTheFirstRun100MsAfterLaunch) {
@@ -122,7 +122,7 @@ TEST_F(BootTimelineTest, AnEmptySlotKeepsTheBackdropAndStartsTheFirstRun100MsAft
   runUntil(1300);
   EXPECT_EQ(linesPrinted(app::kFirstRunLine), 1);
   EXPECT_TRUE(findByName("bootBackground"));
-  EXPECT_FALSE(findByText(app::kPetScreenPlaceholderText));
+  EXPECT_FALSE(findByName("backgroundImage"));
 
   runUntil(3000);
   EXPECT_EQ(linesPrinted(app::kFirstRunLine), 1);

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,26 @@ TEST_F(DesktopNotificationsTest, TheServiceInForceCanBeReplacedByTheDouble) {
   // The desktop one is made afresh over this test's documents folder.
   localNotifications().schedule(5, "y", kSound);
   EXPECT_EQ(onDisk().pending.size(), 1u);
+  setLocalNotifications(nullptr);
+}
+
+TEST(DefaultService, EachRunOfTheGameGetsItsOwnOverItsDocumentsFolder) {
+  std::optional<test::Harness> first(std::in_place);
+  setLocalNotifications(nullptr);
+  localNotifications().schedule(4 * 3600, "Your Zindle is Hungry!", kSound);
+  const fs::path firstRecord = pendingRecordPath(first->documents());
+  ASSERT_TRUE(engine::storage::exists(firstRecord));
+  const std::string bytes = *engine::storage::readFile(firstRecord);
+  first.reset();
+
+  // The next start, on the same folder: the pending one is still known.
+  test::Harness second;
+  engine::storage::writeFileAtomically(pendingRecordPath(second.documents()), bytes);
+  auto* desktop = dynamic_cast<DesktopNotifications*>(&localNotifications());
+  ASSERT_TRUE(desktop);
+  ASSERT_EQ(desktop->pending().size(), 1u);
+  localNotifications().cancelAll();
+  EXPECT_TRUE(decodePendingRecord(*engine::storage::readFile(pendingRecordPath(second.documents())))->pending.empty());
   setLocalNotifications(nullptr);
 }
 

@@ -1,0 +1,103 @@
+// Stand-ins for the modes of later issues; each mode's own issue replaces
+// its entry in modeEntries().
+#include "care/mode_entries.h"
+
+#include "battle/games_service.h"
+#include "battle/growth.h"
+#include "care/battle_menu.h"
+#include "engine/anim/transition.h"
+#include "engine/display/display.h"
+#include "pet/pet_actor.h"
+#include "pet/pet_screen.h"
+#include "pet/pet_screen_state.h"
+
+namespace care {
+namespace {
+
+// The walk state that the battle button held when it opened the menu.
+void releaseWalk(pet::PetScreenBuild& b) {
+  b.walkingRight = false;
+  b.walkHalted = false;
+  b.walkSteps = b.savedWalkSteps.value_or(0);
+}
+
+}  // namespace
+
+ModeEntries& modeEntries() {
+  static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, standin::enterWorld,
+                             standin::showDashLevelSelect, standin::openLobby,        standin::showChart};
+  return entries;
+}
+
+namespace standin {
+
+// As the end of a battle (fightFinished) hands back.
+void enterOfflineBattle() {
+  auto build = pet::currentBuild;
+  pet::PetScreenBuild& b = *build;
+  b.isBusy = false;
+  releaseWalk(b);
+  battle::growth().fightInProgress = false;
+  battle::setIfLevelUp(false);
+  pet::resetPetToIdle();
+  pet::resumeCareTick();
+  detachBattleButtonTouch();
+  build->after(kBattleButtonReattachMs, [] { attachBattleButtonTouch(); });
+  battle::gamesService.notificationOkay = true;
+}
+
+// The online battle holds the pet screen behind its connecting screen (busy,
+// the care tick paused); its back button gives it back at once.
+void startOnlineBattle(OnlineStart) {
+  pet::PetScreenBuild& b = pet::build();
+  b.isBusy = true;
+  pet::pauseCareTick();
+  // The back button:
+  pet::resumeCareTick();
+  b.isBusy = false;
+  releaseWalk(b);
+  battle::growth().fightInProgress = false;
+  attachBattleButtonTouch();
+}
+
+// As the world's exit: a white cover fades in, a new pet screen is built
+// under it, and the cover fades out and goes.
+void enterWorld() {
+  auto cover = engine::display::newRect(engine::display::overlay(), engine::display::contentCenterX(),
+                                        engine::display::contentCenterY(), engine::display::contentWidth(),
+                                        engine::display::actualContentHeight());
+  cover->name = kWorldCoverName;
+  cover->setFillColor(1, 1, 1);
+  cover->alpha = 0;
+  engine::transition::to(cover, {.time = kWorldCoverMs, .alpha = 1.f, .onComplete = [cover] {
+                                   pet::startGame();
+                                   engine::transition::to(cover, {.time = kWorldCoverMs, .alpha = 0.f,
+                                                                  .onComplete = [cover] { engine::display::remove(cover); }});
+                                 }});
+}
+
+// As the close of the runner's level select (closeDashMenu).
+void showDashLevelSelect() {
+  pet::PetScreenBuild& b = pet::build();
+  b.isBusy = false;
+  releaseWalk(b);
+  battle::growth().fightInProgress = false;
+  attachBattleButtonTouch();
+}
+
+// As the lobby's close.
+void openLobby() {
+  pet::build().isBusy = false;
+  attachBattleButtonTouch();
+}
+
+// As the chart's back button.
+void showChart() {
+  pet::build().isBusy = false;
+  pet::resetPetToIdle();
+  pet::resumeCareTick();
+  attachBattleButtonTouch();
+}
+
+}  // namespace standin
+}  // namespace care

@@ -1,0 +1,16 @@
+#include "pet/build_hooks.h"
+
+namespace pet {
+
+BuildHooks& buildHooks() {
+  static BuildHooks hooks;
+  return hooks;
+}
+
+void armCareTick(double ms) {
+  const auto& tick = buildHooks().careTick;
+  if (!tick || !currentBuild->standing()) return;
+  careTickTimer = currentBuild->after(ms, tick);
+}
+
+}  // namespace pet

@@ -1,0 +1,25 @@
+#pragma once
+// The pet screen's invitation toast, which every build installs as the games
+// service's showInviteNotification. While the pet screen is free (no menu,
+// food menu, stats panel or mode, and no egg) it slides a white card with
+// "New Invitation" (or "New Invitation From <name>") in from the left over
+// 1000 ms, keeps it 2000 ms and slides it back over 1000 ms; otherwise it
+// asks again every 2000 ms.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pet/pet_screen_state.h"
+
+namespace pet {
+
+inline constexpr const char* kInviteToastName = "inviteToast";
+inline constexpr double kToastSlideMs = 1000, kToastStayMs = 2000, kToastRetryMs = 2000;
+
+// The toast of one build.
+void showInviteToast(const std::shared_ptr<PetScreenBuild>& build, const std::optional<std::string>& name);
+
+// Installs the toast of this build into the games service.
+void installInviteToast(const std::shared_ptr<PetScreenBuild>& build);
+
+}  // namespace pet

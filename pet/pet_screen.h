@@ -1,0 +1,32 @@
+#pragma once
+// The pet screen: its build (startGame), its removal (teardownGameScreen) and
+// the one-button alert the game shows over it (showMessage).
+//
+// startGame builds the whole screen in one pass, in this order: the theme
+// resolution and the background; the catalogue; the mode flags at their
+// build values; the five action buttons in actionButtonGroup (moved 80 down);
+// the species check; the pet sprite at home and the egg flag; the growth
+// steps (stats, hatching, the away step once per absence, the away listener
+// once per run, the home positions); the invitation toast; the care hooks;
+// the stored droppings; the care tick; platformName := "Android"; the battle
+// button's listener. After a build the pet stands still.
+//
+// teardownGameScreen removes everything the build drew and cancels every
+// timer, transition and per-frame listener the build started, so the next
+// build starts clean.
+#include <string>
+
+namespace pet {
+
+inline constexpr const char* kMessageTitle = "VOXA-R9";
+inline constexpr const char* kMessageButton = "OK";
+inline constexpr float kButtonGroupDrop = 80;
+
+void startGame();
+void teardownGameScreen();
+
+// A native alert titled "VOXA-R9" with the text and one "OK", which only
+// closes it. The caller goes on at once.
+void showMessage(const std::string& text);
+
+}  // namespace pet

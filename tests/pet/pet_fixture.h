@@ -1,0 +1,64 @@
+#pragma once
+// A pet screen on the test harness: fresh save stores in the harness's
+// documents folder, the recording notification service, the games-service
+// record, and helpers to store a pet and build the screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "battle/games_service.h"
+#include "pet/build_hooks.h"
+#include "pet/pet_actor.h"
+#include "pet/pet_screen.h"
+#include "pet/pet_screen_state.h"
+#include "save/save.h"
+#include "services/notifications/recording_notifications.h"
+#include "species/sheet_registry.h"
+#include "tests/support/harness.h"
+
+namespace pettest {
+
+class PetScreenTest : public test::HarnessTest {
+ protected:
+  void SetUp() override {
+    notifications_ = std::make_shared<services::notifications::RecordingNotifications>();
+    services::notifications::setLocalNotifications(notifications_);
+    save::loadStores(documents());
+    species::loadSheetModules();
+    battle::setUpGamesService();
+    pet::buildHooks() = {};
+    pet::resetPetScreenState();
+  }
+  void TearDown() override {
+    pet::buildHooks() = {};
+    save::resetStores();
+    services::notifications::setLocalNotifications(nullptr);
+  }
+
+  // Stores a pet in slot 1 (the current slot).
+  static void storePet(const std::string& species, int level = 5, int droppings = 0) {
+    save::setSaveArray("save", 1);
+    save::setSaveArray(save::speciesKeys[1], species);
+    save::setSaveArray(save::levelKeys[1], level);
+    save::setSaveArray(save::hungerKeys[1], 6);
+    save::setSaveArray(save::happinessKeys[1], 6);
+    save::setSaveArray(save::poopKeys[1], droppings);
+  }
+
+  static pet::PetScreenBuild& b() { return pet::build(); }
+  static engine::Sprite& petSprite() { return *pet::petSprite; }
+
+  static std::filesystem::path screenshotDir() {
+    // build/<preset>/tests/test_pet -> build/<preset>/screenshots/pet
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+    auto dir = exe.parent_path().parent_path() / "screenshots" / "pet";
+    std::filesystem::create_directories(dir);
+    return dir;
+  }
+
+  std::shared_ptr<services::notifications::RecordingNotifications> notifications_;
+};
+
+}  // namespace pettest
