@@ -140,6 +140,25 @@ Canvas menuRow() {
   return c;
 }
 
+// The experience bar: a frame with a transparent window through which the
+// award's white fill line shows. It is drawn turned 90 degrees over a line
+// running from y 400 to 700 with the bar centred at y 480, so the window
+// spans x 168..471 of the picture (and the line's 50-unit width, y 19..70);
+// the part before the window carries the "EXP" badge.
+Canvas expBar() {
+  constexpr int kW = 499, kH = 89, kWinX = 168, kWinY = 17, kWinW = 304, kWinH = 55;
+  Canvas c(kW, kH);
+  fillRoundedRect(c, 0, 0, kW, kH, 20, kDark);
+  fillRoundedRect(c, 5, 5, kW - 10, kH - 10, 16, Rgba{70, 110, 200, 255});
+  fillRoundedRect(c, 9, 9, kW - 18, kH - 18, 13, Rgba{40, 70, 150, 255});
+  c.fillRect(kWinX - 4, kWinY - 4, kWinW + 8, kWinH + 8, kDark);
+  for (int y = kWinY; y < kWinY + kWinH; ++y)
+    for (int x = kWinX; x < kWinX + kWinW; ++x) c.set(x, y, Rgba{0, 0, 0, 0});
+  const int block = 6;
+  drawPixelTextCentred(c, "EXP", (kWinX - 4) / 2, kH / 2, block, Rgba{255, 226, 100, 255}, kDark);
+  return c;
+}
+
 Canvas textButton(int w, int h, const char* text, int block, Rgba top, Rgba bottom, bool arrowLeft) {
   Canvas c(w, h);
   fillRoundedRect(c, 0, 0, w, h, h / 5, kDark);
@@ -246,6 +265,7 @@ void addMiscJobs(JobList& jobs) {
     return textButton(123, 64, "DELETE", 3, Rgba{255, 90, 90, 255}, Rgba{190, 30, 40, 255}, false);
   });
   add(jobs, "MISCimages/title.png", 588, 88, title);
+  add(jobs, "MISCimages/expBar.png", 499, 89, expBar);
   add(jobs, "MISCimages/beam.png", 98, 1500, [] { return beam(98, 1500, Rgba{255, 220, 120, 255}); });
 }
 
