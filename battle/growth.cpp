@@ -59,22 +59,27 @@ void showBaby(const std::shared_ptr<pet::PetScreenBuild>& build) {
 }
 
 // The 251st frame: an egg still standing as an egg plays "hatching" once.
-void hatchStep(const std::shared_ptr<pet::PetScreenBuild>& build) {
+// True while `run` is still the build's latest hatching countdown.
+bool hatchRunCurrent(const std::shared_ptr<pet::PetScreenBuild>& build, std::uint64_t run) {
+  return build && build->standing() && build->part<HatchState>().run == run;
+}
+
+void hatchStep(const std::shared_ptr<pet::PetScreenBuild>& build, std::uint64_t run) {
   if (!pet::getIsEgg()) return;
   build->canWalk = false;  // the idle walk stops here
   if (!petOnScreen()) return;
   auto egg = pet::petSprite;
   std::weak_ptr<pet::PetScreenBuild> weak = build;
   auto listener = std::make_shared<engine::ListenerId>(0);
-  *listener = egg->addSpriteListener([weak, listener, egg = std::weak_ptr<engine::Sprite>(egg)](
+  *listener = egg->addSpriteListener([weak, listener, run, egg = std::weak_ptr<engine::Sprite>(egg)](
                                          const engine::SpriteEvent& event) {
     if (event.phase != engine::SpritePhase::Ended) return;
     if (auto sprite = egg.lock()) sprite->removeListener(*listener);
     auto b = weak.lock();
-    if (!b || !b->standing()) return;
+    if (!hatchRunCurrent(b, run)) return;
     hatchEgg();
-    b->after(kBabySpriteDelayMs, [weak] {
-      if (auto b = weak.lock()) showBaby(b);
+    b->after(kBabySpriteDelayMs, [weak, run] {
+      if (auto b = weak.lock(); hatchRunCurrent(b, run)) showBaby(b);
     });
   });
   egg->setSequence("hatching");
@@ -171,16 +176,21 @@ void startHatchingIfEgg() {
   save::setNewSaveArray(save::healthIndexBySlot[save::currentSlot()], save::kFullHealth);
   if (!pet::getIsEgg()) return;
   auto build = pet::currentBuild;
+  HatchState& state = build->part<HatchState>();
+  if (state.countdown) build->removeEnterFrameListener(state.countdown);
+  const std::uint64_t run = ++state.run;
   std::weak_ptr<pet::PetScreenBuild> weak = build;
   auto frames = std::make_shared<int>(0);
   auto id = std::make_shared<engine::ListenerId>(0);
-  *id = build->addEnterFrameListener([weak, frames, id](const engine::FrameEvent&) {
+  *id = build->addEnterFrameListener([weak, frames, id, run](const engine::FrameEvent&) {
     if (++*frames <= kHatchWaitFrames) return;
     auto b = weak.lock();
     if (!b) return;
     b->removeEnterFrameListener(*id);
-    hatchStep(b);
+    if (b->part<HatchState>().countdown == *id) b->part<HatchState>().countdown = 0;
+    if (hatchRunCurrent(b, run)) hatchStep(b, run);
   });
+  state.countdown = *id;
 }
 
 }  // namespace battle

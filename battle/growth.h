@@ -40,6 +40,13 @@ struct GrowthState {
   BattleBackdrop battleBackdrop{};
 };
 
+// The hatching countdown under way in a build, and which one it is: a new
+// countdown (a slot switch to another egg, a new pet) retires the one before.
+struct HatchState {
+  engine::ListenerId countdown = 0;
+  std::uint64_t run = 0;
+};
+
 // The state of the pet-screen build in force (a part of pet::currentBuild,
 // so every build starts with a fresh one).
 GrowthState& growth();

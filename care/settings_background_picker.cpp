@@ -10,12 +10,12 @@
 namespace care {
 
 void showBackgroundChoices() {
-  PickerSpec spec;
-  spec.pictureName = kBackgroundChoiceName;
-  spec.labelName = kBackgroundChoiceLabelName;
-  spec.revealDelayMs = kBackgroundRevealDelayMs;
+  PickerOptions options;
+  options.pictureName = kBackgroundChoiceName;
+  options.labelName = kBackgroundChoiceLabelName;
+  options.revealDelayMs = kBackgroundRevealDelayMs;
   for (std::size_t i = 0; i < pet::backgroundThumbs.size(); ++i) {
-    spec.choices.push_back({
+    options.choices.push_back({
         .picture = pet::backgroundThumbs[i],
         .pictureWidth = kBackgroundThumbWidth,
         .pictureHeight = kBackgroundThumbHeight,
@@ -26,8 +26,8 @@ void showBackgroundChoices() {
         .store = [path = pet::backgroundPaths[i]] { petscreen::setBackground(path); },
     });
   }
-  spec.redraw = petscreen::rebuildBackground;
-  showPicker(std::move(spec));
+  options.redraw = petscreen::rebuildBackground;
+  showPicker(std::move(options));
 }
 
 void removeChangeBgMenu() { removePicker(); }

@@ -10,13 +10,13 @@
 namespace care {
 
 void showButtonColorChoices() {
-  PickerSpec spec;
-  spec.pictureName = kButtonChoiceName;
-  spec.labelName = kButtonChoiceLabelName;
-  spec.revealDelayMs = 0;
+  PickerOptions options;
+  options.pictureName = kButtonChoiceName;
+  options.labelName = kButtonChoiceLabelName;
+  options.revealDelayMs = 0;
   for (std::size_t i = 0; i < kButtonColourChoices.size(); ++i) {
     const ButtonColourChoice& c = kButtonColourChoices[i];
-    spec.choices.push_back({
+    options.choices.push_back({
         .picture = std::string(c.preview),
         .pictureWidth = kButtonPreviewWidth,
         .pictureHeight = kButtonPreviewHeight,
@@ -27,8 +27,8 @@ void showButtonColorChoices() {
         .store = [theme = pet::buttonThemeIndex(c.colour).value_or(pet::kDefaultButtonTheme)] { petscreen::setButtonTheme(theme); },
     });
   }
-  spec.redraw = [] { redrawActionButtons(petscreen::getButtonTheme()); };
-  showPicker(std::move(spec));
+  options.redraw = [] { redrawActionButtons(petscreen::getButtonTheme()); };
+  showPicker(std::move(options));
 }
 
 void removeButtonMenu() { removePicker(); }

@@ -16,7 +16,7 @@ namespace {
 namespace display = engine::display;
 
 struct Picker {
-  PickerSpec spec;
+  PickerOptions options;
   Reveal reveal;
   bool choiceMade = false;  // the light has started: the picker takes no more returns
 };
@@ -49,7 +49,7 @@ void choose(const PickerChoice& choice) {
   if (choice.store) choice.store();
   if (p->choiceMade) return;  // stored; the light on its way shows it
   p->choiceMade = true;
-  auto redraw = p->spec.redraw;
+  auto redraw = p->options.redraw;
   app::playLightFlash({
       .onOpaque =
           [redraw] {
@@ -62,7 +62,7 @@ void choose(const PickerChoice& choice) {
 
 }  // namespace
 
-void showPicker(PickerSpec spec) {
+void showPicker(PickerOptions options) {
   detachSettingsBack();
   petscreen::setMenuOpen(true);
 
@@ -79,13 +79,13 @@ void showPicker(PickerSpec spec) {
 
   picker() = std::make_unique<Picker>();
   Picker& p = *picker();
-  p.spec = std::move(spec);
+  p.options = std::move(options);
 
-  for (std::size_t i = 0; i < p.spec.choices.size(); ++i) {
-    const PickerChoice& c = p.spec.choices[i];
+  for (std::size_t i = 0; i < p.options.choices.size(); ++i) {
+    const PickerChoice& c = p.options.choices[i];
     const std::string number = std::to_string(i + 1);
     auto picture = display::newImageRect(nullptr, c.picture, c.pictureWidth, c.pictureHeight);
-    picture->name = p.spec.pictureName + number;
+    picture->name = p.options.pictureName + number;
     m.list->insert(picture);
     picture->x = c.x;
     picture->y = c.y;
@@ -99,11 +99,11 @@ void showPicker(PickerSpec spec) {
         .align = engine::TextAlign::Center,
         .color = {1, 1, 1, 1},
     });
-    label->name = p.spec.labelName + number;
+    label->name = p.options.labelName + number;
     m.list->insert(label);
     onMenuRelease(
         picture, m.list, [i] {
-          if (Picker* open = picker().get(); open && i < open->spec.choices.size()) choose(open->spec.choices[i]);
+          if (Picker* open = picker().get(); open && i < open->options.choices.size()) choose(open->options.choices[i]);
         });
   }
 
@@ -114,7 +114,7 @@ void showPicker(PickerSpec spec) {
   // The reveal: the list waits behind the pet screen while a black panel grows.
   m.list->setIsLocked(true);
   m.list->toBack();
-  p.reveal = playPanelReveal({.delayMs = p.spec.revealDelayMs, .done = revealDone});
+  p.reveal = playPanelReveal({.delayMs = p.options.revealDelayMs, .done = revealDone});
 }
 
 void removePicker() {

@@ -25,7 +25,7 @@ struct PickerChoice {
   std::function<void()> store{};  // stores the choice
 };
 
-struct PickerSpec {
+struct PickerOptions {
   const char* pictureName = "";  // object names, followed by the choice's number
   const char* labelName = "";
   std::vector<PickerChoice> choices;
@@ -36,7 +36,7 @@ struct PickerSpec {
 inline constexpr float kPickerPictureScale = 2;
 inline constexpr float kPickerLabelSize = 50;
 
-void showPicker(PickerSpec spec);
+void showPicker(PickerOptions options);
 // Removes the back button, the reveal panel and the list with everything in it.
 void removePicker();
 // The picker's back button: back to a newly built settings menu.

@@ -110,6 +110,22 @@ TEST_F(Hatching, AnEggChangedMeanwhileIsNotHatched) {
   EXPECT_NE(pet::petSprite->sequence(), "hatching");
 }
 
+TEST_F(Hatching, ANewCountdownRetiresTheOneBeforeIt) {
+  // A switch to another egg's slot part-way through the first egg's count
+  // starts a new count: the new egg hatches 251 frames after it, not early.
+  auto build = buildPetScreen("blobbitEgg");
+  battle::startHatchingIfEgg();
+  advanceFrames(150);
+  setPet("seedleEgg");
+  battle::startHatchingIfEgg();
+  advanceFrames(200);  // 350 frames after the first count began
+  EXPECT_NE(pet::petSprite->sequence(), "hatching");
+  EXPECT_EQ(save::currentSpecies(), "seedleEgg");
+  advanceFrames(51);  // the 251st frame of the second count
+  EXPECT_EQ(pet::petSprite->sequence(), "hatching");
+  EXPECT_EQ(build->ownedFrameListenerCount(), 0u);
+}
+
 TEST(HatchTable, EveryEggHasItsBabyAndNothingElseHatches) {
   const std::pair<const char*, const char*> eggs[] = {{"nibboEgg", "nibbo"},   {"jellopEgg", "jellop"},
                                                       {"driftleEgg", "driftle"}, {"blobbitEgg", "blobbit"},
