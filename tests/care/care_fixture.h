@@ -22,6 +22,7 @@
 #include "save/save.h"
 #include "services/notifications/recording_notifications.h"
 #include "species/sheet_registry.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 namespace caretest {
@@ -121,13 +122,7 @@ class CareTest : public test::HarnessTest {
     EXPECT_FALSE(engine::timer::isPaused(pet::careTickTimer));
   }
 
-  static std::filesystem::path screenshotDir() {
-    // build/<preset>/tests/test_care -> build/<preset>/screenshots/care
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    auto dir = exe.parent_path().parent_path() / "screenshots" / "care";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path screenshotDir() { return test::screenshotDir("care"); }
 
   std::shared_ptr<services::notifications::RecordingNotifications> notifications_;
 };

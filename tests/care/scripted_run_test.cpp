@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/build_paths.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -26,11 +28,7 @@ namespace {
 
 using nlohmann::json;
 
-// build/<preset>/tests/test_care -> build/<preset>/voxa
-std::filesystem::path voxaBinary() {
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-  return exe.parent_path().parent_path() / "voxa";
-}
+using test::voxaBinary;
 
 json readJson(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -95,31 +93,9 @@ RunResult runVoxa(const std::filesystem::path& dataDir, const std::filesystem::p
   const std::filesystem::path outFile = dataDir.parent_path() / "voxa-output.txt";
   std::vector<std::string> args = {voxaBinary().string(), "--headless", "--data-dir", dataDir.string(),
                                    "--script",            script.string(), "--ms",     std::to_string(static_cast<long long>(ms))};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  // The test's own environment (offscreen video, dummy audio) with a private
-  // config folder, so a user's settings never reach the run.
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "XDG_CONFIG_HOME=", 16) != 0) env.emplace_back(*e);
-  env.push_back("XDG_CONFIG_HOME=" + configDir.string());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = 0;
+  // A private config folder, so a user's settings never reach the run.
   RunResult result;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return result;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  result.status = test::runProgram(args, {"XDG_CONFIG_HOME=" + configDir.string()}, outFile);
   std::ifstream in(outFile);
   result.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return result;

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "engine/engine.h"
 #include "save/save.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 namespace firstrun {
@@ -76,13 +77,7 @@ class FirstRunTest : public test::HarnessTest {
     return save::slotString(save::speciesKeys[slot], "");
   }
 
-  static std::filesystem::path screenshotDir() {
-    // build/<preset>/tests/test_firstrun -> build/<preset>/screenshots/firstrun
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    auto dir = exe.parent_path().parent_path() / "screenshots" / "firstrun";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path screenshotDir() { return test::screenshotDir("firstrun"); }
 
  private:
   test::TempDir config_{"voxa-config"};

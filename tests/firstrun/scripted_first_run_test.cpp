@@ -17,6 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "species/lookups.h"
+#include "tests/support/build_paths.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -29,14 +31,8 @@ namespace fs = std::filesystem;
 
 constexpr double kRunMs = 47000;
 
-// build/<preset>/tests/test_firstrun -> build/<preset>/voxa
-fs::path voxaBinary() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "voxa"; }
-
-fs::path screenshotDir() {
-  auto dir = fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "screenshots" / "firstrun";
-  fs::create_directories(dir);
-  return dir;
-}
+using test::voxaBinary;
+fs::path screenshotDir() { return test::screenshotDir("firstrun"); }
 
 json readJson(const fs::path& file) {
   std::ifstream in(file);
@@ -50,30 +46,8 @@ std::string readText(const fs::path& file) {
   return s.str();
 }
 
-// Runs the binary with these arguments (no shell), its output to `log`;
-// returns its exit status, or -1 when it could not be started.
 int run(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv, const fs::path& log) {
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::vector<std::string> envStore;
-  for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-  for (const auto& e : extraEnv) envStore.push_back(e);
-  std::vector<char*> envp;
-  for (auto& e : envStore) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return test::runProgram(args, extraEnv, log);
 }
 
 TEST(ScriptedFirstRun, FromAnEmptyDataFolderToTwoPetsAndARedBackground) {

@@ -16,6 +16,7 @@
 #include "save/save.h"
 #include "services/notifications/recording_notifications.h"
 #include "species/sheet_registry.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 
 namespace pettest {
@@ -50,13 +51,7 @@ class PetScreenTest : public test::HarnessTest {
   static pet::PetScreenBuild& b() { return pet::build(); }
   static engine::Sprite& petSprite() { return *pet::petSprite; }
 
-  static std::filesystem::path screenshotDir() {
-    // build/<preset>/tests/test_pet -> build/<preset>/screenshots/pet
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    auto dir = exe.parent_path().parent_path() / "screenshots" / "pet";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path screenshotDir() { return test::screenshotDir("pet"); }
 
   std::shared_ptr<services::notifications::RecordingNotifications> notifications_;
 };

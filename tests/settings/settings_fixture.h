@@ -22,6 +22,7 @@
 #include "pet/pet_screen_state.h"
 #include "save/save.h"
 #include "species/sheet_registry.h"
+#include "tests/support/build_paths.h"
 #include "tests/support/harness.h"
 #include "text/localisation.h"
 
@@ -91,12 +92,7 @@ class SettingsTest : public test::HarnessTest {
   int lightsOnScreen() const { return static_cast<int>(findAllByName(app::kLightFlashName).size()); }
   bool careTickPaused() const { return engine::timer::isPaused(pet::careTickTimer); }
 
-  static std::filesystem::path screenshotDir() {
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe");
-    auto dir = exe.parent_path().parent_path() / "screenshots" / "settings";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
+  static std::filesystem::path screenshotDir() { return test::screenshotDir("settings"); }
   void shoot(const std::string& name) {
     std::string error;
     ASSERT_TRUE(screenshot(screenshotDir() / (name + ".png"), &error)) << error;
