@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/demo_scene.h"
+#include "tests/render/demo_scene.h"
 #include "engine/engine.h"
 #include "engine/launch/run_app.h"
 #include "engine/render/image_cache.h"
@@ -149,7 +149,7 @@ TEST_F(Runner, BadCommandLinesAndScriptsFailWithAClearMessage) {
 TEST_F(Runner, DemoSceneShowsItsTitleSpriteAndMovingBall) {
   const fs::path shot = temp("demo.png");
   fs::remove(shot);
-  ASSERT_EQ(run({"--headless", "--ms", "2000", "--screenshot", "1000:" + shot.string()}, app::startDemoScene), 0);
+  ASSERT_EQ(run({"--headless", "--ms", "2000", "--screenshot", "1000:" + shot.string()}, enginetest::startDemoScene), 0);
   ASSERT_TRUE(fs::exists(shot));
   images::clearCache();
   auto s = images::surface(shot.string());

@@ -1,4 +1,4 @@
-#include "app/demo_scene.h"
+#include "tests/render/demo_scene.h"
 
 #include <cstdint>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/render/image_cache.h"
 
-namespace app {
+namespace enginetest {
 namespace {
 
 using namespace engine;
@@ -139,4 +139,4 @@ void startDemoScene() {
   });
 }
 
-}  // namespace app
+}  // namespace enginetest
