@@ -18,11 +18,18 @@ Point normalOf(Point a, Point b) {
 }  // namespace
 
 std::vector<Point> roundedRectPath(const Bounds& box, float radius, int segmentsPerCorner) {
+  std::vector<Point> out;
+  roundedRectPath(box, radius, segmentsPerCorner, out);
+  return out;
+}
+
+void roundedRectPath(const Bounds& box, float radius, int segmentsPerCorner, std::vector<Point>& out) {
+  out.clear();
   radius = std::min({radius, box.width() / 2, box.height() / 2});
   if (radius <= 0 || segmentsPerCorner < 1) {
-    return {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
+    out.insert(out.end(), {{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}});
+    return;
   }
-  std::vector<Point> out;
   out.reserve(4 * (segmentsPerCorner + 1));
   // Corner centres clockwise from the top-left, each with the angle its arc
   // starts at (y grows downwards, so angles run clockwise on screen).
@@ -37,24 +44,35 @@ std::vector<Point> roundedRectPath(const Bounds& box, float radius, int segments
       out.push_back({centres[c].x + radius * std::cos(a), centres[c].y + radius * std::sin(a)});
     }
   }
-  return out;
 }
 
 std::vector<Point> circlePath(float cx, float cy, float radius, int segments) {
-  segments = std::max(3, segments);
   std::vector<Point> out;
+  circlePath(cx, cy, radius, segments, out);
+  return out;
+}
+
+void circlePath(float cx, float cy, float radius, int segments, std::vector<Point>& out) {
+  segments = std::max(3, segments);
+  out.clear();
   out.reserve(segments);
   for (int i = 0; i < segments; ++i) {
     const float a = 2 * kPi * static_cast<float>(i) / segments;
     out.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
   }
-  return out;
 }
 
 Strip strokeStrip(const std::vector<Point>& path, float width, bool closed) {
   Strip strip;
+  strokeStrip(path, width, closed, strip);
+  return strip;
+}
+
+void strokeStrip(const std::vector<Point>& path, float width, bool closed, Strip& strip) {
+  strip.vertices.clear();
+  strip.indices.clear();
   const std::size_t n = path.size();
-  if (n < 2 || width <= 0) return strip;
+  if (n < 2 || width <= 0) return;
   const float half = width / 2;
   strip.vertices.reserve(2 * n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -86,7 +104,6 @@ Strip strokeStrip(const std::vector<Point>& path, float width, bool closed) {
     const int a = static_cast<int>(2 * s), b = static_cast<int>(2 * ((s + 1) % n));
     strip.indices.insert(strip.indices.end(), {a, a + 1, b, b, a + 1, b + 1});
   }
-  return strip;
 }
 
 int segmentsForRadius(float pixelRadius, int minimum, int maximum) {

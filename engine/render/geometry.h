@@ -11,6 +11,9 @@ namespace engine::render {
 // segments, gives the four corners.
 std::vector<Point> roundedRectPath(const Bounds& box, float radius, int segmentsPerCorner);
 std::vector<Point> circlePath(float cx, float cy, float radius, int segments);
+// The same into a buffer the caller keeps (no allocation once it is big enough).
+void roundedRectPath(const Bounds& box, float radius, int segmentsPerCorner, std::vector<Point>& out);
+void circlePath(float cx, float cy, float radius, int segments, std::vector<Point>& out);
 
 // A stroke of the given width centred on a path: vertex pairs (outer, inner)
 // for every point, joined with mitres (a very sharp corner is cut short).
@@ -20,6 +23,7 @@ struct Strip {
   std::vector<int> indices;     // triangles
 };
 Strip strokeStrip(const std::vector<Point>& path, float width, bool closed);
+void strokeStrip(const std::vector<Point>& path, float width, bool closed, Strip& out);
 
 // Segments for a curve of `pixelRadius` pixels so it looks round at that size.
 int segmentsForRadius(float pixelRadius, int minimum, int maximum);

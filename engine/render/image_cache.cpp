@@ -14,7 +14,13 @@ namespace {
 
 struct Entry {
   std::shared_ptr<SDL_Surface> surface;  // null when the picture could not be loaded
+  bool opaque = false;                   // found once, when decoded
 };
+
+Entry makeEntry(std::shared_ptr<SDL_Surface> surface) {
+  const bool opaque = isOpaque(surface.get());
+  return Entry{std::move(surface), opaque};
+}
 
 struct Cache {
   std::map<std::string, Entry> entries;
@@ -42,7 +48,7 @@ const Entry& lookup(const std::string& assetPath) {
   Cache& c = cache();
   auto it = c.entries.find(assetPath);
   if (it != c.entries.end()) return it->second;
-  Entry e{decode(assetPath)};
+  Entry e = makeEntry(decode(assetPath));
   if (!e.surface && c.reported.insert(assetPath).second) {
     print("Image not found: " + assetPath);
   }
@@ -54,7 +60,18 @@ const Entry& lookup(const std::string& assetPath) {
 ImageInfo info(const std::string& assetPath) {
   const Entry& e = lookup(assetPath);
   if (!e.surface) return {};
-  return {true, e.surface->w, e.surface->h};
+  return {true, e.surface->w, e.surface->h, e.opaque};
+}
+
+bool isOpaque(const SDL_Surface* rgba) {
+  if (!rgba || !rgba->pixels || rgba->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+  for (int y = 0; y < rgba->h; ++y) {
+    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      if (row[x * 4 + 3] != 255) return false;
+    }
+  }
+  return true;
 }
 
 std::shared_ptr<SDL_Surface> surface(const std::string& assetPath) { return lookup(assetPath).surface; }
@@ -68,7 +85,7 @@ void addPicture(const std::string& assetPath, int width, int height, const std::
     SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba.data() + static_cast<std::size_t>(y) * width * 4,
                static_cast<std::size_t>(width) * 4);
   }
-  cache().entries[assetPath] = Entry{std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface)};
+  cache().entries[assetPath] = makeEntry(std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface));
 }
 }  // namespace internal
 

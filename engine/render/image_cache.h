@@ -14,11 +14,14 @@ namespace engine::images {
 struct ImageInfo {
   bool ok = false;
   int width = 0, height = 0;
+  bool opaque = false;  // every pixel has full alpha
 };
 
 ImageInfo info(const std::string& assetPath);
 // The decoded RGBA picture, or null when it could not be loaded.
 std::shared_ptr<SDL_Surface> surface(const std::string& assetPath);
+// Whether a decoded RGBA picture has no translucent pixel (false for null).
+bool isOpaque(const SDL_Surface* rgba);
 void clearCache();
 
 namespace internal {

@@ -35,6 +35,15 @@ bool intersects(const Bounds& a, const Bounds& b) {
   return a.xMin <= b.xMax && a.xMax >= b.xMin && a.yMin <= b.yMax && a.yMax >= b.yMin;
 }
 
+// A picture whose corners leave the axes by less than this (in pixels) is
+// unturned: 0 and 180 degrees give sines of a few 1e-8, not 0.
+constexpr float kMaxSkewPixels = 1.0f / 64;
+// Past this a copy's pixel rectangle is not worth the int arithmetic; such a
+// picture goes as triangles.
+constexpr float kMaxCopyCoordinate = 1 << 20;
+
+bool sameValue(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
 }  // namespace
 
 View letterbox(int pixelWidth, int pixelHeight) {
@@ -51,12 +60,19 @@ Point pixelToContent(const View& view, float px, float py) {
   return {(px - view.offsetX) / view.scale, (py - view.offsetY) / view.scale};
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(sdl) {
+  SDL_RendererInfo info;
+  software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 float Renderer::pixelScale(const Affine& m) const { return std::sqrt(std::fabs(m.determinant())); }
 
 void Renderer::drawFrame() {
   stats_ = {};
+  if (SDL_GetRendererOutputSize(sdl_, &targetWidth_, &targetHeight_) != 0) {
+    targetWidth_ = view_.pixelWidth;
+    targetHeight_ = view_.pixelHeight;
+  }
   setClip(std::nullopt);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -119,9 +135,11 @@ void Renderer::drawChildren(const Group& group, const Context& ctx) {
     if (x1 <= x0 || y1 <= y0) return;  // nothing of it can show
     setClip(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
   }
-  // A copy: drawing never changes the tree, but stay safe if it ever did.
-  const std::vector<ObjectPtr> children = group.children();
-  for (const ObjectPtr& child : children) {
+  // By index, holding each child while it draws: drawing never changes the
+  // tree, but this stays safe if it ever did (and copies no list a frame).
+  const std::vector<ObjectPtr>& children = group.children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const ObjectPtr child = children[i];
     if (child) draw(*child, ctx);
   }
   if (group.clipRect) setClip(outer);
@@ -129,40 +147,35 @@ void Renderer::drawChildren(const Group& group, const Context& ctx) {
 
 void Renderer::drawRect(const Rect& rect, const Context& ctx) {
   const Bounds box = rect.localBounds();
-  if (rect.cornerRadius > 0) {
-    const float radiusPx = rect.cornerRadius * pixelScale(ctx.matrix);
-    const std::vector<Point> path = roundedRectPath(box, rect.cornerRadius, segmentsForRadius(radiusPx / 4, 2, 24));
-    fillFan(path, rect, box, ctx);
-    stroke(path, true, rect, ctx);
-    return;
-  }
-  const std::vector<Point> path{{box.xMin, box.yMin}, {box.xMax, box.yMin}, {box.xMax, box.yMax}, {box.xMin, box.yMax}};
-  fillFan(path, rect, box, ctx);
-  stroke(path, true, rect, ctx);
+  // Square corners are the rounded path with radius 0.
+  const float radiusPx = rect.cornerRadius * pixelScale(ctx.matrix);
+  roundedRectPath(box, std::max(0.0f, rect.cornerRadius), segmentsForRadius(radiusPx / 4, 2, 24), path_);
+  fillFan(path_, rect, box, ctx);
+  stroke(path_, true, rect, ctx);
 }
 
 void Renderer::drawCircle(const Circle& circle, const Context& ctx) {
   const Bounds box = circle.localBounds();
   const float r = circle.radius();
-  const std::vector<Point> path = circlePath(box.xMin + r, box.yMin + r, r,
-                                             segmentsForRadius(r * pixelScale(ctx.matrix), 12, 160));
-  fillFan(path, circle, box, ctx);
-  stroke(path, true, circle, ctx);
+  circlePath(box.xMin + r, box.yMin + r, r, segmentsForRadius(r * pixelScale(ctx.matrix), 12, 160), path_);
+  fillFan(path_, circle, box, ctx);
+  stroke(path_, true, circle, ctx);
 }
 
 void Renderer::drawPolygon(const Polygon& polygon, const Context& ctx) {
   const Point off = polygon.vertexOffset();
-  std::vector<Point> path;
-  path.reserve(polygon.vertices().size());
-  for (const Point& v : polygon.vertices()) path.push_back({v.x + off.x, v.y + off.y});
-  fillTriangles(path, polygon.triangles(), polygon.fill, polygon.localBounds(), ctx);
-  stroke(path, true, polygon, ctx);
+  path_.clear();
+  for (const Point& v : polygon.vertices()) path_.push_back({v.x + off.x, v.y + off.y});
+  fillTriangles(path_, polygon.triangles(), polygon.fill, polygon.localBounds(), ctx);
+  stroke(path_, true, polygon, ctx);
 }
 
 void Renderer::drawLine(const Line& line, const Context& ctx) { stroke(line.points(), false, line, ctx); }
 
 void Renderer::drawImage(const Image& image, const Context& ctx) {
   const TextureRef tex = textures_.picture(image.path());
+  const FitSpec whole{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
+  if (copyPicture(image.path(), tex, image.localBounds(), whole, ctx)) return;
   quad(tex, image.localBounds(), 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
 }
 
@@ -178,6 +191,8 @@ void Renderer::drawSprite(const Sprite& sprite, const Context& ctx) {
     quad(tex, rect, 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
     return;
   }
+  const FitSpec part{frame->srcX, frame->srcY, frame->srcW, frame->srcH};
+  if (copyPicture(sprite.sheet()->path(), tex, rect, part, ctx)) return;
   const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
   quad(tex, rect, frame->srcX / w, frame->srcY / h, (frame->srcX + frame->srcW) / w, (frame->srcY + frame->srcH) / h,
        Fill::solid({1, 1, 1, 1}), ctx);
@@ -196,31 +211,29 @@ void Renderer::drawText(const Text& text, const Context& ctx) {
 
 void Renderer::fillFan(const std::vector<Point>& path, const Object& object, const Bounds& box, const Context& ctx) {
   if (object.fill.kind == Fill::Kind::None || path.size() < 3) return;
-  std::vector<int> indices;
-  indices.reserve((path.size() - 2) * 3);
-  for (int i = 1; i + 1 < static_cast<int>(path.size()); ++i) indices.insert(indices.end(), {0, i, i + 1});
-  fillTriangles(path, indices, object.fill, box, ctx);
+  fanIndices_.clear();
+  for (int i = 1; i + 1 < static_cast<int>(path.size()); ++i) fanIndices_.insert(fanIndices_.end(), {0, i, i + 1});
+  fillTriangles(path, fanIndices_, object.fill, box, ctx);
 }
 
 void Renderer::fillTriangles(const std::vector<Point>& points, const std::vector<int>& indices, const Fill& fill,
                              const Bounds& box, const Context& ctx) {
   if (fill.kind == Fill::Kind::None || indices.empty()) return;
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(points.size());
-  for (const Point& p : points) verts.push_back(vertex(ctx.matrix, p, toSdl(colorAt(fill, box, p), ctx.alpha)));
-  push(nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(), static_cast<int>(indices.size()));
+  shapeVertices_.clear();
+  for (const Point& p : points) shapeVertices_.push_back(vertex(ctx.matrix, p, toSdl(colorAt(fill, box, p), ctx.alpha)));
+  push(nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()), indices.data(),
+       static_cast<int>(indices.size()));
 }
 
 void Renderer::stroke(const std::vector<Point>& path, bool closed, const Object& object, const Context& ctx) {
   if (object.strokeWidth <= 0 || path.size() < 2) return;
-  const Strip strip = strokeStrip(path, object.strokeWidth, closed);
-  if (strip.indices.empty()) return;
+  strokeStrip(path, object.strokeWidth, closed, strip_);
+  if (strip_.indices.empty()) return;
   const SDL_Color color = toSdl(object.strokeColor, ctx.alpha);
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(strip.vertices.size());
-  for (const Point& p : strip.vertices) verts.push_back(vertex(ctx.matrix, p, color));
-  push(nullptr, verts.data(), static_cast<int>(verts.size()), strip.indices.data(),
-       static_cast<int>(strip.indices.size()));
+  shapeVertices_.clear();
+  for (const Point& p : strip_.vertices) shapeVertices_.push_back(vertex(ctx.matrix, p, color));
+  push(nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()), strip_.indices.data(),
+       static_cast<int>(strip_.indices.size()));
 }
 
 void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, float u1, float v1, const Fill& tint,
@@ -235,6 +248,70 @@ void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, 
   }
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
   push(tex.texture, verts, 4, indices, 6);
+}
+
+bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitSpec& src,
+                           const Context& ctx) {
+  if (!software_ || !tex.texture || tex.placeholder) return false;
+  const Affine& m = ctx.matrix;
+  if (!(std::fabs(m.b) * local.width() + std::fabs(m.c) * local.height() < kMaxSkewPixels)) return false;  // turned
+  const Point p0 = m.apply(local.xMin, local.yMin), p1 = m.apply(local.xMax, local.yMax);
+  const float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x);
+  const float y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
+  if (!(x0 > -kMaxCopyCoordinate && y0 > -kMaxCopyCoordinate && x1 < kMaxCopyCoordinate && y1 < kMaxCopyCoordinate)) {
+    return false;
+  }
+  // Whole pixels: the top-left corner rounded and the size rounded, so that a
+  // moving picture keeps its size (and its fitted copy).
+  const int left = static_cast<int>(std::floor(x0 + 0.5f)), top = static_cast<int>(std::floor(y0 + 0.5f));
+  const int width = static_cast<int>(std::floor(x1 - x0 + 0.5f)), height = static_cast<int>(std::floor(y1 - y0 + 0.5f));
+  const Uint8 alpha = channel(ctx.alpha);
+  // What can show of it: off-target and clipped-away pixels cost nothing.
+  const SDL_Rect area = drawableArea();
+  const int vx0 = std::max(left, area.x), vx1 = std::min(left + width, area.x + area.w);
+  const int vy0 = std::max(top, area.y), vy1 = std::min(top + height, area.y + area.h);
+  if (width <= 0 || height <= 0 || alpha == 0 || vx1 <= vx0 || vy1 <= vy0) return true;  // nothing shows
+
+  TextureRef source = tex;
+  int sx = 0, sy = 0;  // the texel at the rectangle's top-left in `source`
+  const bool flipX = p1.x < p0.x, flipY = p1.y < p0.y;
+  if (!flipX && !flipY && sameValue(src.srcW, static_cast<float>(width)) &&
+      sameValue(src.srcH, static_cast<float>(height)) && sameValue(src.srcX, std::round(src.srcX)) &&
+      sameValue(src.srcY, std::round(src.srcY))) {
+    sx = static_cast<int>(std::round(src.srcX));
+    sy = static_cast<int>(std::round(src.srcY));
+  } else {
+    FitSpec spec = src;
+    spec.width = width;
+    spec.height = height;
+    spec.flipX = flipX;
+    spec.flipY = flipY;
+    source = textures_.fitted(path, spec);
+    if (!source.texture) return false;
+  }
+  const SDL_Rect from{sx + vx0 - left, sy + vy0 - top, vx1 - vx0, vy1 - vy0};
+  const SDL_Rect to{vx0, vy0, vx1 - vx0, vy1 - vy0};
+  flush();  // what came before goes first
+  // A picture with no translucent pixel, shown at full alpha, replaces what
+  // lies below: a plain copy, no blending.
+  SDL_SetTextureBlendMode(source.texture, source.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(source.texture, alpha);
+  SDL_RenderCopy(sdl_, source.texture, &from, &to);
+  // Triangles drawn later with this texture expect it as it was made.
+  SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(source.texture, 255);
+  ++stats_.copies;
+  return true;
+}
+
+SDL_Rect Renderer::drawableArea() const {
+  SDL_Rect area{0, 0, targetWidth_, targetHeight_};
+  if (clip_) {
+    const int x0 = std::max(area.x, clip_->x), y0 = std::max(area.y, clip_->y);
+    const int x1 = std::min(area.x + area.w, clip_->x + clip_->w), y1 = std::min(area.y + area.h, clip_->y + clip_->h);
+    area = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  return area;
 }
 
 void Renderer::push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {

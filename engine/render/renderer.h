@@ -1,16 +1,22 @@
 #pragma once
 // Draws the current engine's display tree with an SDL renderer: the stage,
-// then the overlay, then the native layer. Everything becomes triangles for
-// SDL_RenderGeometry (rotation, scale, alpha and gradients included); runs of
-// triangles with the same texture and clip go out in one call.
+// then the overlay, then the native layer. Shapes, texts and turned pictures
+// become triangles for SDL_RenderGeometry (rotation, scale, alpha and
+// gradients included); runs of triangles with the same texture and clip go
+// out in one call. On the software renderer an unturned image or sprite frame
+// (mirrored or not) is instead copied as a rectangle, cut to what can show:
+// SDL blits a 1:1 copy far faster than it fills triangles, so a scaled or
+// mirrored picture is first fitted to its pixel size once and kept.
 #include <SDL.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/display/affine.h"
 #include "engine/display/display.h"
+#include "engine/render/geometry.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine::render {
@@ -33,6 +39,7 @@ struct DrawStats {
   std::size_t objects = 0;    // objects drawn
   std::size_t triangles = 0;
   std::size_t calls = 0;      // SDL_RenderGeometry calls
+  std::size_t copies = 0;     // pictures copied as rectangles (SDL_RenderCopy calls)
 };
 
 class Renderer {
@@ -70,13 +77,22 @@ class Renderer {
   void stroke(const std::vector<Point>& path, bool closed, const Object& object, const Context& ctx);
   void quad(const TextureRef& tex, const Bounds& local, float u0, float v0, float u1, float v1,
             const Fill& tint, const Context& ctx);
+  // A picture's part (`src`, in picture pixels) shown over `local` as one
+  // rectangle copy; false when it must go as triangles instead (turned, not
+  // the software renderer, missing picture, too big to fit).
+  bool copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitSpec& src,
+                   const Context& ctx);
 
   void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
   void flush();
   void setClip(const std::optional<SDL_Rect>& clip);
+  // The pixels that may be drawn now: the clip within the target.
+  SDL_Rect drawableArea() const;
   float pixelScale(const Affine& m) const;
 
   SDL_Renderer* sdl_;
+  bool software_ = false;  // pictures go as rectangle copies
+  int targetWidth_ = 0, targetHeight_ = 0;
   View view_;
   TextureCache textures_;
   DrawStats stats_;
@@ -85,6 +101,11 @@ class Renderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::optional<SDL_Rect> clip_;  // applied clip (none = whole target)
+  // Kept between frames so that drawing shapes allocates nothing.
+  std::vector<Point> path_;
+  std::vector<int> fanIndices_;
+  std::vector<SDL_Vertex> shapeVertices_;
+  Strip strip_;
 };
 
 }  // namespace engine::render

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/image_cache.h"
 #include "engine/text/font_cache.h"
 
@@ -10,16 +13,34 @@ namespace {
 // Texts not drawn for this many frames give their texture back (a banner that
 // shrinks one size a frame would otherwise pile them up).
 constexpr std::uint64_t kTextKeepFrames = 90;
+// Fitted pictures are kept as long (a sprite's frames come round again).
+constexpr std::uint64_t kFitKeepFrames = 90;
+// One fit takes at most this share of the budget; a bigger one is drawn the
+// slow way rather than pushing everything else out.
+constexpr std::size_t kFitShare = 4;
 constexpr int kCheckerCells = 4;
+
+// The texel under the centre of each of `count` pixels spread over
+// [start, start + length) texels, kept inside that span and the picture.
+void sampleTexels(double start, double length, int count, int pictureSize, bool mirrored, std::vector<int>& out) {
+  out.resize(static_cast<std::size_t>(count));
+  const int lo = std::clamp(static_cast<int>(std::floor(start)), 0, pictureSize - 1);
+  const int hi = std::clamp(static_cast<int>(std::ceil(start + length)) - 1, lo, pictureSize - 1);
+  for (int i = 0; i < count; ++i) {
+    const int texel = static_cast<int>(std::floor(start + (i + 0.5) * length / count));
+    out[static_cast<std::size_t>(mirrored ? count - 1 - i : i)] = std::clamp(texel, lo, hi);
+  }
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 TextureCache::~TextureCache() {
-  for (auto& [path, ref] : pictures_) {
-    if (!ref.placeholder && ref.texture) SDL_DestroyTexture(ref.texture);
+  for (auto& [path, entry] : pictures_) {
+    if (!entry.ref.placeholder && entry.ref.texture) SDL_DestroyTexture(entry.ref.texture);
   }
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.ref.texture);
+  for (auto& [key, entry] : fitted_) SDL_DestroyTexture(entry.ref.texture);
   if (placeholder_.texture) SDL_DestroyTexture(placeholder_.texture);
 }
 
@@ -45,30 +66,111 @@ TextureRef TextureCache::placeholder() {
   return placeholder_;
 }
 
-TextureRef TextureCache::picture(const std::string& assetPath) {
+const TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& assetPath) {
   auto it = pictures_.find(assetPath);
-  if (it != pictures_.end()) return it->second.placeholder ? placeholder() : it->second;
-  TextureRef ref;
+  if (it != pictures_.end()) return it->second;
+  PictureEntry entry;
   if (auto surface = images::surface(assetPath)) {
-    ref.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
-    if (ref.texture) {
+    entry.ref.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    if (entry.ref.texture) {
       // Pixel art: keep its pixels sharp when scaled.
-      SDL_SetTextureScaleMode(ref.texture, SDL_ScaleModeNearest);
-      SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
-      ref.width = surface->w;
-      ref.height = surface->h;
+      SDL_SetTextureScaleMode(entry.ref.texture, SDL_ScaleModeNearest);
+      SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
+      entry.ref.width = surface->w;
+      entry.ref.height = surface->h;
+      entry.ref.opaque = images::info(assetPath).opaque;
+      entry.pixels = std::move(surface);
     }
   }
-  if (!ref.texture) ref.placeholder = true;
-  pictures_.emplace(assetPath, ref);
-  return ref.placeholder ? placeholder() : ref;
+  if (!entry.ref.texture) entry.ref.placeholder = true;
+  return pictures_.emplace(assetPath, std::move(entry)).first->second;
+}
+
+TextureRef TextureCache::picture(const std::string& assetPath) {
+  const PictureEntry& entry = pictureEntry(assetPath);
+  return entry.ref.placeholder ? placeholder() : entry.ref;
+}
+
+TextureRef TextureCache::fitted(const std::string& assetPath, const FitSpec& spec) {
+  if (spec.width <= 0 || spec.height <= 0 || !std::isfinite(spec.srcX) || !std::isfinite(spec.srcY) ||
+      !(spec.srcW > 0 && std::isfinite(spec.srcW)) || !(spec.srcH > 0 && std::isfinite(spec.srcH))) {
+    return {};  // also keeps NaN out of the keys
+  }
+  const PictureEntry& picture = pictureEntry(assetPath);
+  if (picture.ref.placeholder || !picture.pixels) return {};
+  const FitKey key{picture.ref.texture, spec};
+  auto it = fitted_.find(key);
+  if (it != fitted_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.ref;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) * 4;
+  if (bytes > kFittedBudgetBytes / kFitShare || !makeRoomFor(bytes)) return {};
+  FitEntry entry;
+  entry.ref = makeFitted(*picture.pixels, spec);
+  if (!entry.ref.texture) return {};
+  entry.bytes = bytes;
+  entry.lastUsed = frame_;
+  fittedBytes_ += bytes;
+  fitted_.emplace(key, entry);
+  return entry.ref;
+}
+
+TextureRef TextureCache::makeFitted(const SDL_Surface& pixels, const FitSpec& spec) {
+  if (pixels.format->format != SDL_PIXELFORMAT_RGBA32 || pixels.w <= 0 || pixels.h <= 0) return {};
+  const int w = spec.width, h = spec.height;
+  sampleTexels(spec.srcX, spec.srcW, w, pixels.w, spec.flipX, fitColumns_);
+  sampleTexels(spec.srcY, spec.srcH, h, pixels.h, spec.flipY, fitRows_);
+  fitPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  // The same RGBA layout on both sides, so whole pixels are copied.
+  Uint8 alphaAll = 0xFF;
+  for (int y = 0; y < h; ++y) {
+    const Uint8* srcRow = static_cast<const Uint8*>(pixels.pixels) +
+                          static_cast<std::ptrdiff_t>(fitRows_[static_cast<std::size_t>(y)]) * pixels.pitch;
+    const auto* src = reinterpret_cast<const Uint32*>(srcRow);
+    Uint32* dst = fitPixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      const int column = fitColumns_[static_cast<std::size_t>(x)];
+      dst[x] = src[column];
+      alphaAll &= srcRow[column * 4 + 3];
+    }
+  }
+  TextureRef ref;
+  ref.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!ref.texture) return {};
+  if (SDL_UpdateTexture(ref.texture, nullptr, fitPixels_.data(), w * 4) != 0) {
+    SDL_DestroyTexture(ref.texture);
+    return {};
+  }
+  SDL_SetTextureScaleMode(ref.texture, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(ref.texture, SDL_BLENDMODE_BLEND);
+  ref.width = w;
+  ref.height = h;
+  ref.opaque = alphaAll == 0xFF;
+  return ref;
+}
+
+bool TextureCache::makeRoomFor(std::size_t bytes) {
+  while (fittedBytes_ + bytes > kFittedBudgetBytes) {
+    auto oldest = fitted_.end();
+    for (auto it = fitted_.begin(); it != fitted_.end(); ++it) {
+      if (it->second.lastUsed < frame_ && (oldest == fitted_.end() || it->second.lastUsed < oldest->second.lastUsed)) {
+        oldest = it;
+      }
+    }
+    if (oldest == fitted_.end()) return false;  // all drawn this frame
+    SDL_DestroyTexture(oldest->second.ref.texture);
+    fittedBytes_ -= oldest->second.bytes;
+    fitted_.erase(oldest);
+  }
+  return true;
 }
 
 TextureRef TextureCache::text(const Text& text, float scale) {
   if (text.text().empty()) return {};
-  TextKey key{text.text(),      static_cast<int>(text.font().role), text.font().family, text.fontSize(),
-              text.wrapWidth(), scale,                               static_cast<int>(text.align())};
-  auto it = texts_.find(key);
+  const TextKeyView view{text.text(),      static_cast<int>(text.font().role), text.font().family, text.fontSize(),
+                         text.wrapWidth(), scale,                               static_cast<int>(text.align())};
+  auto it = texts_.find(view);
   if (it != texts_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
@@ -87,7 +189,9 @@ TextureRef TextureCache::text(const Text& text, float scale) {
     }
   }
   if (!entry.ref.texture) return {};
-  texts_.emplace(std::move(key), entry);
+  texts_.emplace(TextKey{std::string(view.text), view.fontRole, std::string(view.family), view.fontSize, view.wrapWidth,
+                         view.scale, view.align},
+                 entry);
   return entry.ref;
 }
 
@@ -97,6 +201,15 @@ void TextureCache::endFrame() {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {
       SDL_DestroyTexture(it->second.ref.texture);
       it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = fitted_.begin(); it != fitted_.end();) {
+    if (frame_ - it->second.lastUsed > kFitKeepFrames) {
+      SDL_DestroyTexture(it->second.ref.texture);
+      fittedBytes_ -= it->second.bytes;
+      it = fitted_.erase(it);
     } else {
       ++it;
     }

@@ -1,14 +1,20 @@
 #pragma once
 // Textures of one SDL renderer: pictures by asset path (shared by every image
-// and sprite of that path), a placeholder for missing pictures, and
-// rasterised texts, which are dropped when they have not been drawn for a while.
+// and sprite of that path), a placeholder for missing pictures, rasterised
+// texts, and fitted pictures; texts and fitted pictures are dropped when they
+// have not been drawn for a while.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/display/text.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine::render {
@@ -17,10 +23,27 @@ struct TextureRef {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
   bool placeholder = false;  // the picture was missing
+  bool opaque = false;       // no translucent pixel: may be copied without blending
+};
+
+// A part of a picture (in picture pixels, fractional for fractional grids)
+// shown at a whole pixel size, mirrored or not.
+struct FitSpec {
+  float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  int width = 0, height = 0;
+  bool flipX = false, flipY = false;
+  friend bool operator<(const FitSpec& l, const FitSpec& r) {
+    return std::tie(l.srcX, l.srcY, l.srcW, l.srcH, l.width, l.height, l.flipX, l.flipY) <
+           std::tie(r.srcX, r.srcY, r.srcW, r.srcH, r.width, r.height, r.flipX, r.flipY);
+  }
 };
 
 class TextureCache {
  public:
+  // Fitted pictures kept at most (bytes of pixels); past it the least
+  // recently drawn go first, and a fit that still does not fit is refused.
+  static constexpr std::size_t kFittedBudgetBytes = 48u << 20;
+
   explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
@@ -29,35 +52,77 @@ class TextureCache {
   // A picture, or the placeholder when it cannot be loaded (never null unless
   // the renderer itself fails).
   TextureRef picture(const std::string& assetPath);
+  // A picture's part resampled to spec.width x spec.height pixels by nearest
+  // texel (each pixel takes the texel under its centre), mirrored as asked:
+  // a scaled or mirrored picture then draws as a plain 1:1 copy, which is what
+  // the software renderer does fast. Empty for a missing picture, a size
+  // that is empty or over the budget, or when the renderer fails.
+  TextureRef fitted(const std::string& assetPath, const FitSpec& spec);
   // A text's glyphs at `scale` pixels per unit; empty when nothing is drawn.
   TextureRef text(const Text& text, float scale);
-  // Ends a frame: texts unused for a while are released.
+  // Ends a frame: texts and fitted pictures unused for a while are released.
   void endFrame();
 
   std::size_t pictureCount() const { return pictures_.size(); }
   std::size_t textCount() const { return texts_.size(); }
+  std::size_t fittedCount() const { return fitted_.size(); }
+  std::size_t fittedBytes() const { return fittedBytes_; }
 
  private:
+  struct PictureEntry {
+    TextureRef ref;
+    std::shared_ptr<SDL_Surface> pixels;  // what the texture was made from (fits are cut from it)
+  };
+  // Looked up without copying the text (texts are drawn every frame).
+  struct TextKeyView {
+    std::string_view text;
+    int fontRole;
+    std::string_view family;
+    float fontSize, wrapWidth, scale;
+    int align;
+    auto tied() const { return std::tie(text, fontRole, family, fontSize, wrapWidth, scale, align); }
+  };
   struct TextKey {
     std::string text;
     int fontRole;
     std::string family;
     float fontSize, wrapWidth, scale;
     int align;
-    friend bool operator<(const TextKey& l, const TextKey& r) {
-      return std::tie(l.text, l.fontRole, l.family, l.fontSize, l.wrapWidth, l.scale, l.align) <
-             std::tie(r.text, r.fontRole, r.family, r.fontSize, r.wrapWidth, r.scale, r.align);
-    }
+    TextKeyView view() const { return {text, fontRole, family, fontSize, wrapWidth, scale, align}; }
+    friend bool operator<(const TextKey& l, const TextKey& r) { return l.view().tied() < r.view().tied(); }
+    friend bool operator<(const TextKey& l, const TextKeyView& r) { return l.view().tied() < r.tied(); }
+    friend bool operator<(const TextKeyView& l, const TextKey& r) { return l.tied() < r.view().tied(); }
   };
   struct TextEntry {
     TextureRef ref;
     std::uint64_t lastUsed = 0;
   };
+  struct FitKey {
+    const SDL_Texture* picture;
+    FitSpec spec;
+    friend bool operator<(const FitKey& l, const FitKey& r) {
+      return std::tie(l.picture, l.spec) < std::tie(r.picture, r.spec);
+    }
+  };
+  struct FitEntry {
+    TextureRef ref;
+    std::size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
   TextureRef placeholder();
+  const PictureEntry& pictureEntry(const std::string& assetPath);
+  TextureRef makeFitted(const SDL_Surface& pixels, const FitSpec& spec);
+  // Drops the least recently drawn fits not drawn this frame until `bytes`
+  // more fit in the budget; false when they cannot.
+  bool makeRoomFor(std::size_t bytes);
 
   SDL_Renderer* renderer_;
-  std::map<std::string, TextureRef> pictures_;
-  std::map<TextKey, TextEntry> texts_;
+  std::map<std::string, PictureEntry, std::less<>> pictures_;
+  std::map<TextKey, TextEntry, std::less<>> texts_;
+  std::map<FitKey, FitEntry> fitted_;
+  std::size_t fittedBytes_ = 0;
+  std::vector<std::uint32_t> fitPixels_;  // reused while fitting
+  std::vector<int> fitColumns_, fitRows_;
   TextureRef placeholder_;
   std::uint64_t frame_ = 0;
 };
