@@ -79,7 +79,7 @@ std::string usageText(const std::string& program) {
          "  --data-dir DIR         keep the save files in DIR\n"
          "  --headless             no window: a virtual clock and offscreen rendering\n"
          "  --frames N             stop after N frames\n"
-         "  --ms N                 stop after N ms of game time\n"
+         "  --ms N                 stop after N ms of the run (suspended time included)\n"
          "  --screenshot MS:PATH   write the frame at MS to PATH as PNG (repeatable)\n"
          "  --script FILE          drive the run from a script\n"
          "  --help                 this text\n"
