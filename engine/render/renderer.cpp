@@ -174,7 +174,7 @@ void Renderer::drawLine(const Line& line, const Context& ctx) { stroke(line.poin
 
 void Renderer::drawImage(const Image& image, const Context& ctx) {
   const TextureRef tex = textures_.picture(image.path());
-  const FitSpec whole{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
+  const FitRequest whole{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
   if (copyPicture(image.path(), tex, image.localBounds(), whole, ctx)) return;
   quad(tex, image.localBounds(), 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
 }
@@ -191,7 +191,7 @@ void Renderer::drawSprite(const Sprite& sprite, const Context& ctx) {
     quad(tex, rect, 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
     return;
   }
-  const FitSpec part{frame->srcX, frame->srcY, frame->srcW, frame->srcH};
+  const FitRequest part{frame->srcX, frame->srcY, frame->srcW, frame->srcH};
   if (copyPicture(sprite.sheet()->path(), tex, rect, part, ctx)) return;
   const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
   quad(tex, rect, frame->srcX / w, frame->srcY / h, (frame->srcX + frame->srcW) / w, (frame->srcY + frame->srcH) / h,
@@ -250,7 +250,7 @@ void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, 
   push(tex.texture, verts, 4, indices, 6);
 }
 
-bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitSpec& src,
+bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
                            const Context& ctx) {
   if (!software_ || !tex.texture || tex.placeholder) return false;
   const Affine& m = ctx.matrix;
@@ -281,12 +281,12 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
     sx = static_cast<int>(std::round(src.srcX));
     sy = static_cast<int>(std::round(src.srcY));
   } else {
-    FitSpec spec = src;
-    spec.width = width;
-    spec.height = height;
-    spec.flipX = flipX;
-    spec.flipY = flipY;
-    source = textures_.fitted(path, spec);
+    FitRequest request = src;
+    request.width = width;
+    request.height = height;
+    request.flipX = flipX;
+    request.flipY = flipY;
+    source = textures_.fitted(path, request);
     if (!source.texture) return false;
   }
   const SDL_Rect from{sx + vx0 - left, sy + vy0 - top, vx1 - vx0, vy1 - vy0};

@@ -80,7 +80,7 @@ class Renderer {
   // A picture's part (`src`, in picture pixels) shown over `local` as one
   // rectangle copy; false when it must go as triangles instead (turned, not
   // the software renderer, missing picture, too big to fit).
-  bool copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitSpec& src,
+  bool copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
                    const Context& ctx);
 
   void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);

@@ -91,23 +91,23 @@ TextureRef TextureCache::picture(const std::string& assetPath) {
   return entry.ref.placeholder ? placeholder() : entry.ref;
 }
 
-TextureRef TextureCache::fitted(const std::string& assetPath, const FitSpec& spec) {
-  if (spec.width <= 0 || spec.height <= 0 || !std::isfinite(spec.srcX) || !std::isfinite(spec.srcY) ||
-      !(spec.srcW > 0 && std::isfinite(spec.srcW)) || !(spec.srcH > 0 && std::isfinite(spec.srcH))) {
+TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& request) {
+  if (request.width <= 0 || request.height <= 0 || !std::isfinite(request.srcX) || !std::isfinite(request.srcY) ||
+      !(request.srcW > 0 && std::isfinite(request.srcW)) || !(request.srcH > 0 && std::isfinite(request.srcH))) {
     return {};  // also keeps NaN out of the keys
   }
   const PictureEntry& picture = pictureEntry(assetPath);
   if (picture.ref.placeholder || !picture.pixels) return {};
-  const FitKey key{picture.ref.texture, spec};
+  const FitKey key{picture.ref.texture, request};
   auto it = fitted_.find(key);
   if (it != fitted_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
-  const std::size_t bytes = static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.height) * 4;
+  const std::size_t bytes = static_cast<std::size_t>(request.width) * static_cast<std::size_t>(request.height) * 4;
   if (bytes > kFittedBudgetBytes / kFitShare || !makeRoomFor(bytes)) return {};
   FitEntry entry;
-  entry.ref = makeFitted(*picture.pixels, spec);
+  entry.ref = makeFitted(*picture.pixels, request);
   if (!entry.ref.texture) return {};
   entry.bytes = bytes;
   entry.lastUsed = frame_;
@@ -116,11 +116,11 @@ TextureRef TextureCache::fitted(const std::string& assetPath, const FitSpec& spe
   return entry.ref;
 }
 
-TextureRef TextureCache::makeFitted(const SDL_Surface& pixels, const FitSpec& spec) {
+TextureRef TextureCache::makeFitted(const SDL_Surface& pixels, const FitRequest& request) {
   if (pixels.format->format != SDL_PIXELFORMAT_RGBA32 || pixels.w <= 0 || pixels.h <= 0) return {};
-  const int w = spec.width, h = spec.height;
-  sampleTexels(spec.srcX, spec.srcW, w, pixels.w, spec.flipX, fitColumns_);
-  sampleTexels(spec.srcY, spec.srcH, h, pixels.h, spec.flipY, fitRows_);
+  const int w = request.width, h = request.height;
+  sampleTexels(request.srcX, request.srcW, w, pixels.w, request.flipX, fitColumns_);
+  sampleTexels(request.srcY, request.srcH, h, pixels.h, request.flipY, fitRows_);
   fitPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   // The same RGBA layout on both sides, so whole pixels are copied.
   Uint8 alphaAll = 0xFF;

@@ -28,11 +28,11 @@ struct TextureRef {
 
 // A part of a picture (in picture pixels, fractional for fractional grids)
 // shown at a whole pixel size, mirrored or not.
-struct FitSpec {
+struct FitRequest {
   float srcX = 0, srcY = 0, srcW = 0, srcH = 0;
   int width = 0, height = 0;
   bool flipX = false, flipY = false;
-  friend bool operator<(const FitSpec& l, const FitSpec& r) {
+  friend bool operator<(const FitRequest& l, const FitRequest& r) {
     return std::tie(l.srcX, l.srcY, l.srcW, l.srcH, l.width, l.height, l.flipX, l.flipY) <
            std::tie(r.srcX, r.srcY, r.srcW, r.srcH, r.width, r.height, r.flipX, r.flipY);
   }
@@ -52,12 +52,12 @@ class TextureCache {
   // A picture, or the placeholder when it cannot be loaded (never null unless
   // the renderer itself fails).
   TextureRef picture(const std::string& assetPath);
-  // A picture's part resampled to spec.width x spec.height pixels by nearest
+  // A picture's part resampled to request.width x request.height pixels by nearest
   // texel (each pixel takes the texel under its centre), mirrored as asked:
   // a scaled or mirrored picture then draws as a plain 1:1 copy, which is what
   // the software renderer does fast. Empty for a missing picture, a size
   // that is empty or over the budget, or when the renderer fails.
-  TextureRef fitted(const std::string& assetPath, const FitSpec& spec);
+  TextureRef fitted(const std::string& assetPath, const FitRequest& request);
   // A text's glyphs at `scale` pixels per unit; empty when nothing is drawn.
   TextureRef text(const Text& text, float scale);
   // Ends a frame: texts and fitted pictures unused for a while are released.
@@ -99,9 +99,9 @@ class TextureCache {
   };
   struct FitKey {
     const SDL_Texture* picture;
-    FitSpec spec;
+    FitRequest request;
     friend bool operator<(const FitKey& l, const FitKey& r) {
-      return std::tie(l.picture, l.spec) < std::tie(r.picture, r.spec);
+      return std::tie(l.picture, l.request) < std::tie(r.picture, r.request);
     }
   };
   struct FitEntry {
@@ -111,7 +111,7 @@ class TextureCache {
   };
   TextureRef placeholder();
   const PictureEntry& pictureEntry(const std::string& assetPath);
-  TextureRef makeFitted(const SDL_Surface& pixels, const FitSpec& spec);
+  TextureRef makeFitted(const SDL_Surface& pixels, const FitRequest& request);
   // Drops the least recently drawn fits not drawn this frame until `bytes`
   // more fit in the budget; false when they cannot.
   bool makeRoomFor(std::size_t bytes);
