@@ -8,5 +8,8 @@
 #include "engine/input/events.h"
 #include "engine/native/native.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/scope.h"
+#include "engine/scene/screen.h"
+#include "engine/scene/sequence.h"
 #include "engine/time/timer.h"
 #include "engine/widgets/widgets.h"
