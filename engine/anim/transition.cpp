@@ -1,6 +1,6 @@
 #include "engine/anim/transition.h"
 
-#include "engine/core/engine_state.h"
+#include "engine/engine_state.h"
 
 namespace engine::transition {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/ids.h"
-
 namespace engine::internal {
 namespace {
 // Frame times are sums of thirtieths of a second; allow for rounding.
@@ -14,7 +12,6 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
                                            std::uint64_t frame) {
   if (!object || object->isRemoved()) return {};
   Record r;
-  r.id = nextId();
   r.target = object;
   r.raw = object.get();
   r.time = std::max(0.0, p.time);
@@ -36,52 +33,37 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
     capture(r, *object);
     r.started = true;
   }
-  records_.push_back(std::move(r));
-  ++alive_;
   ++perObject_[object.get()];
-  return {records_.back().id};
+  return {table_.add(std::move(r))};
 }
 
-TransitionSystem::Record* TransitionSystem::find(std::uint64_t id) {
-  auto it = std::lower_bound(records_.begin(), records_.end(), id, [](const Record& r, std::uint64_t v) { return r.id < v; });
-  if (it == records_.end() || it->id != id || it->dead) return nullptr;
-  return &*it;
-}
-
-const TransitionSystem::Record* TransitionSystem::find(std::uint64_t id) const {
-  return const_cast<TransitionSystem*>(this)->find(id);
-}
-
-void TransitionSystem::kill(Record& r) {
-  if (r.dead) return;
-  r.dead = true;
-  --alive_;
-  ++dead_;
-  auto it = perObject_.find(r.raw);
+void TransitionSystem::kill(std::uint64_t id) {
+  Record* r = table_.find(id);
+  if (!r) return;
+  auto it = perObject_.find(r->raw);
   if (it != perObject_.end() && --it->second == 0) perObject_.erase(it);
+  // Released after the record is gone: the callback's captures may reach
+  // back into the transitions.
+  auto onComplete = std::move(r->onComplete);
+  table_.remove(id);
 }
 
 void TransitionSystem::cancel(std::uint64_t id) {
-  if (Record* r = find(id)) {
-    kill(*r);
-    r->onComplete.reset();
-  }
-  compact();
+  kill(id);
+  if (!stepping_) table_.compact(false);
 }
 
 void TransitionSystem::cancelObject(const Object* object) {
   if (!object || perObject_.find(object) == perObject_.end()) return;
-  for (Record& r : records_) {
-    if (!r.dead && r.raw == object) {
-      kill(r);
-      r.onComplete.reset();
-    }
+  for (std::size_t i = 0; i < table_.size(); ++i) {
+    const auto& e = table_.at(i);
+    if (e.id != 0 && e.record.raw == object) kill(e.id);
   }
-  compact();
+  if (!stepping_) table_.compact(false);
 }
 
 void TransitionSystem::pause(std::uint64_t id, double nowMs) {
-  Record* r = find(id);
+  Record* r = table_.find(id);
   if (!r || r->paused) return;
   r->elapsed += nowMs - r->lastTick;
   r->lastTick = nowMs;
@@ -89,25 +71,26 @@ void TransitionSystem::pause(std::uint64_t id, double nowMs) {
 }
 
 void TransitionSystem::resume(std::uint64_t id, double nowMs) {
-  Record* r = find(id);
+  Record* r = table_.find(id);
   if (!r || !r->paused) return;
   r->lastTick = nowMs;
   r->paused = false;
 }
 
 void TransitionSystem::pauseAll(double nowMs) {
-  for (Record& r : records_)
-    if (!r.dead) pause(r.id, nowMs);
+  for (std::size_t i = 0; i < table_.size(); ++i)
+    if (table_.at(i).id != 0) pause(table_.at(i).id, nowMs);
 }
 
 void TransitionSystem::resumeAll(double nowMs) {
-  for (Record& r : records_) {
-    if (r.dead) continue;
+  for (std::size_t i = 0; i < table_.size(); ++i) {
+    const std::uint64_t id = table_.at(i).id;
+    if (id == 0) continue;
+    Record& r = table_.at(i).record;
     // Paused transitions whose object went away are dropped here.
     ObjectPtr o = r.target.lock();
     if (!o || o->isRemoved()) {
-      kill(r);
-      r.onComplete.reset();
+      kill(id);
       continue;
     }
     if (r.paused) {
@@ -115,10 +98,10 @@ void TransitionSystem::resumeAll(double nowMs) {
       r.paused = false;
     }
   }
-  compact();
+  if (!stepping_) table_.compact(false);
 }
 
-bool TransitionSystem::isActive(std::uint64_t id) const { return find(id) != nullptr; }
+bool TransitionSystem::isActive(std::uint64_t id) const { return table_.find(id) != nullptr; }
 
 void TransitionSystem::capture(Record& r, const Object& o) {
   const float values[kPropCount] = {o.x, o.y, o.alpha, o.xScale, o.yScale, o.rotation, o.width(), o.height()};
@@ -141,20 +124,19 @@ void TransitionSystem::apply(const Record& r, Object& o, double eased) {
 void TransitionSystem::step(double nowMs, std::uint64_t frame) {
   if (stepping_) return;
   stepping_ = true;
-  const std::uint64_t lastId = records_.empty() ? 0 : records_.back().id;
-  // Walk by id: callbacks may append to (and reallocate) the vector.
-  std::size_t i = 0;
-  while (i < records_.size() && records_[i].id <= lastId) {
-    Record& r = records_[i];
-    ++i;
-    if (r.dead || r.paused || r.createdFrame == frame) continue;
+  // Walk by index: callbacks may add records (and move the table's storage);
+  // those come after `n` and first move in the next frame.
+  for (std::size_t i = 0, n = table_.size(); i < n; ++i) {
+    const std::uint64_t id = table_.at(i).id;
+    if (id == 0) continue;
+    Record& r = table_.at(i).record;
+    if (r.paused || r.createdFrame == frame) continue;
     r.elapsed += nowMs - r.lastTick;
     r.lastTick = nowMs;
     // expired() rather than lock(): no reference counting on the hot path;
     // nothing can destroy the object before the values are applied.
     if (r.target.expired() || r.raw->isRemoved()) {
-      kill(r);
-      r.onComplete.reset();
+      kill(id);
       continue;
     }
     Object* target = r.raw;
@@ -169,27 +151,17 @@ void TransitionSystem::step(double nowMs, std::uint64_t frame) {
     apply(r, *target, done ? 1.0 : transition::ease(r.easing, fraction));
     if (!done) continue;
     auto onComplete = std::move(r.onComplete);
-    kill(r);
+    kill(id);
     // `r` may dangle after this call: the callback can start transitions.
     if (onComplete && *onComplete) (*onComplete)();
   }
   stepping_ = false;
-  compact(true);
-}
-
-void TransitionSystem::compact(bool force) {
-  if (stepping_ || dead_ == 0) return;
-  // Between steps, dead records are only swept once they are the majority.
-  if (!force && dead_ * 2 < records_.size()) return;
-  std::erase_if(records_, [](const Record& r) { return r.dead; });
-  dead_ = 0;
+  table_.compact(true);
 }
 
 void TransitionSystem::clear() {
-  auto old = std::move(records_);
-  records_.clear();
   perObject_.clear();
-  alive_ = dead_ = 0;
+  table_.clear();
 }
 
 }  // namespace engine::internal

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/transition.h"
+#include "engine/core/handle_table.h"
 
 namespace engine::internal {
 
@@ -20,7 +21,7 @@ class TransitionSystem {
   void pauseAll(double nowMs);
   void resumeAll(double nowMs);
   bool isActive(std::uint64_t id) const;
-  std::size_t activeCount() const { return alive_; }
+  std::size_t activeCount() const { return table_.liveCount(); }
   // Advances every transition that existed when the step began; those that
   // finish get their final values and then their onComplete, in creation order.
   void step(double nowMs, std::uint64_t frame);
@@ -29,7 +30,6 @@ class TransitionSystem {
  private:
   enum Prop { X, Y, Alpha, XScale, YScale, Rotation, Width, Height, kPropCount };
   struct Record {
-    std::uint64_t id = 0;
     std::weak_ptr<Object> target;
     Object* raw = nullptr;  // valid while `target` has not expired
     double time = 0, delay = 0;
@@ -40,22 +40,17 @@ class TransitionSystem {
     float to[kPropCount] = {};
     bool started = false;
     bool paused = false;
-    bool dead = false;
     double elapsed = 0;
     double lastTick = 0;
     std::uint64_t createdFrame = 0;
   };
-  Record* find(std::uint64_t id);
-  const Record* find(std::uint64_t id) const;
-  void kill(Record& r);
-  void compact(bool force = false);
+  // Removes the record; its onComplete is dropped unheard.
+  void kill(std::uint64_t id);
   static void capture(Record& r, const Object& o);
   static void apply(const Record& r, Object& o, double eased);
 
-  std::vector<Record> records_;  // ids increase along the vector
+  HandleTable<Record> table_;
   std::unordered_map<const Object*, std::size_t> perObject_;
-  std::size_t alive_ = 0;
-  std::size_t dead_ = 0;
   bool stepping_ = false;
 };
 

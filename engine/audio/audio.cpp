@@ -11,6 +11,7 @@
 #include "engine/audio/audio_internal.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
+#include "engine/core/module_state.h"
 #include "engine/input/events.h"
 #include "engine/platform/platform.h"
 
@@ -46,23 +47,26 @@ struct Device {
   Uint16 format = 0;
 };
 
-// What belongs to one engine: channels, the play log, the volume.
-struct EngineAudio {
-  std::uint64_t serial = 0;
+void halt(int channel);
+
+// What belongs to one engine: channels, the play log, the volume. The mixer
+// device itself is the process's and stays open across engines.
+struct EngineAudio : engine::internal::ModuleState {
   std::array<Playing, kStreamChannel + 1> channels{};  // index 1..kStreamChannel
   std::vector<std::string> log;
   float volume = 1;
-  ListenerId frameHook = 0;
+  bool hooked = false;  // the frame and teardown hooks are in place
+  ~EngineAudio() override { haltAll(); }
+  void haltAll() {
+    for (int ch = 1; ch <= kStreamChannel; ++ch) {
+      if (channels[ch].active) halt(ch);
+    }
+  }
 };
 
 Device& device() {
   static Device d;
   return d;
-}
-
-EngineAudio& engineAudio() {
-  static EngineAudio a;
-  return a;
 }
 
 void applyVolume(float v) {
@@ -83,33 +87,30 @@ void halt(int channel) {
 
 void update(const FrameEvent& e);
 
-// The state of the current engine; a new engine starts from silence.
-EngineAudio& current() {
-  EngineAudio& a = engineAudio();
-  std::uint64_t serial = hooks::contextSerial();
-  if (a.serial == serial) return a;
-  for (int ch = 1; ch <= kStreamChannel; ++ch) {
-    if (a.channels[ch].active) halt(ch);
-  }
-  a = EngineAudio{};
-  a.serial = serial;
-  applyVolume(a.volume);
-  a.frameHook = hooks::addFrameHook(update);
+// The state of the current engine (a new engine starts from silence), or
+// null when no engine exists.
+EngineAudio* current() {
+  EngineAudio* a = engine::internal::moduleState<EngineAudio>();
+  if (!a || a->hooked) return a;
+  a->hooked = true;
+  applyVolume(a->volume);
+  hooks::addFrameHook(update);
   hooks::addTeardownHook([] {
     // The engine goes away: its sounds stop and their callbacks are dropped
     // unheard (they would reach a torn-down game).
-    EngineAudio& dying = engineAudio();
-    for (int ch = 1; ch <= kStreamChannel; ++ch) {
-      if (dying.channels[ch].active) halt(ch);
+    if (EngineAudio* dying = engine::internal::moduleState<EngineAudio>()) {
+      dying->haltAll();
+      dying->channels = {};
+      dying->log.clear();
     }
-    dying = EngineAudio{};
   });
   return a;
 }
 
 void finish(int channel, bool completed) {
-  EngineAudio& a = engineAudio();
-  Playing& p = a.channels[channel];
+  EngineAudio* a = current();
+  if (!a) return;
+  Playing& p = a->channels[channel];
   if (!p.active) return;
   halt(channel);
   auto done = std::move(p.onComplete);
@@ -118,7 +119,9 @@ void finish(int channel, bool completed) {
 }
 
 void update(const FrameEvent& e) {
-  EngineAudio& a = engineAudio();
+  EngineAudio* state = current();
+  if (!state) return;
+  EngineAudio& a = *state;
   // Gather first: a completion may start or stop other sounds.
   std::vector<int> due;
   for (int ch = 1; ch <= kStreamChannel; ++ch) {
@@ -197,8 +200,9 @@ SoundPtr loadSound(const std::string& path) { return load(path, false); }
 SoundPtr loadStream(const std::string& path) { return load(path, true); }
 
 int play(const SoundPtr& sound, PlayOptions options) {
-  if (!sound) return 0;
-  EngineAudio& a = current();
+  EngineAudio* state = current();
+  if (!sound || !state) return 0;
+  EngineAudio& a = *state;
   a.log.push_back(sound->path);
   int channel = sound->stream ? kStreamChannel : freeChunkChannel(a);
   if (channel == 0) return 0;  // a completion refilled the freed channel at once
@@ -225,7 +229,7 @@ int play(const SoundPtr& sound, PlayOptions options) {
 }
 
 void stop(int channel) {
-  current();
+  if (!current()) return;
   if (channel == 0) {
     for (int ch = 1; ch <= kStreamChannel; ++ch) finish(ch, false);
     return;
@@ -235,22 +239,33 @@ void stop(int channel) {
 
 bool isPlaying(int channel) {
   if (channel < 1 || channel > kStreamChannel) return false;
-  return current().channels[channel].active;
+  const EngineAudio* a = current();
+  return a && a->channels[channel].active;
 }
 
 void setVolume(float volume) {
-  EngineAudio& a = current();
-  a.volume = std::clamp(volume, 0.0f, 1.0f);
-  applyVolume(a.volume);
+  EngineAudio* a = current();
+  if (!a) return;
+  a->volume = std::clamp(volume, 0.0f, 1.0f);
+  applyVolume(a->volume);
 }
 
-float getVolume() { return current().volume; }
+float getVolume() {
+  const EngineAudio* a = current();
+  return a ? a->volume : 1.0f;
+}
 
 SoundPtr newEventSound(const std::string& path) { return loadSound(path); }
 void playEventSound(const SoundPtr& sound) { play(sound); }
 
-const std::vector<std::string>& playLog() { return current().log; }
-void clearPlayLog() { current().log.clear(); }
+const std::vector<std::string>& playLog() {
+  static const std::vector<std::string> kNone;
+  const EngineAudio* a = current();
+  return a ? a->log : kNone;
+}
+void clearPlayLog() {
+  if (EngineAudio* a = current()) a->log.clear();
+}
 
 namespace internal {
 bool deviceOpen() { return device().open; }

@@ -20,7 +20,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/object.h"
+#include "engine/core/types.h"
 #include "engine/input/events.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/ids.h"
-#include "engine/display/object.h"
+#include "engine/core/types.h"
 
 namespace engine::internal {
 

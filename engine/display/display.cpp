@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine_state.h"
+#include "engine/engine_state.h"
 #include "engine/display/display_internal.h"
 
 namespace engine::display {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/types.h"
 #include "engine/display/color.h"
 
 namespace engine {
@@ -20,21 +21,6 @@ struct Affine;  // engine/display/affine.h
 
 using ObjectPtr = std::shared_ptr<Object>;
 using GroupPtr = std::shared_ptr<Group>;
-
-// Identifies one listener (on an object or on the runtime). 0 is "none".
-using ListenerId = std::uint64_t;
-
-struct Point {
-  float x = 0, y = 0;
-};
-
-// An axis-aligned box in content coordinates.
-struct Bounds {
-  float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-  float width() const { return xMax - xMin; }
-  float height() const { return yMax - yMin; }
-  bool contains(float x, float y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
-};
 
 // TextField: a native text field or box; its editor is drawn in the native
 // layer, so the renderer draws nothing for the object itself.

@@ -1,6 +1,6 @@
 #pragma once
 // Advances the playing sprites of the current engine once a frame.
-#include "engine/core/engine_state.h"
+#include "engine/engine_state.h"
 #include "engine/display/sprite.h"
 
 namespace engine::internal {

@@ -1,5 +1,5 @@
 // The runtime-wide listeners of the current engine.
-#include "engine/core/engine_state.h"
+#include "engine/engine_state.h"
 #include "engine/input/events.h"
 
 namespace engine::runtime {

@@ -107,8 +107,6 @@ void onTextKey(const std::string& keyName);
 // True while a focused field takes the keyboard: key events then are the
 // field's, and key listeners do not see them.
 bool fieldHasKeyboard();
-// Drops every alert and focus (the engine being torn down).
-void reset();
 }  // namespace internal
 
 }  // namespace engine::native

@@ -1,22 +1,17 @@
 #include "engine/native/native_state.h"
 
 #include "engine/core/engine_context.h"
-#include "engine/core/hooks.h"
 #include "engine/display/display.h"
 
 namespace engine::native::internal {
 
 NativeState& nativeState() {
-  static NativeState state;
-  if (EngineContext::exists()) {
-    const std::uint64_t serial = hooks::contextSerial();
-    if (state.serial != serial) {
-      // A new engine: what the previous one left behind is dropped unseen.
-      state = NativeState{};
-      state.serial = serial;
-    }
-  }
-  return state;
+  if (NativeState* s = engine::internal::moduleState<NativeState>()) return *s;
+  // Late clean-up with no engine (a field destroyed after it): nothing to keep.
+  static NativeState none;
+  none.alerts.clear();
+  none.focus.reset();
+  return none;
 }
 
 bool isShownOnScreen(const Object& object, float* alpha) {
@@ -32,14 +27,13 @@ bool isShownOnScreen(const Object& object, float* alpha) {
   return top == display::stage().get() || top == display::overlay().get();
 }
 
-void reset() {
+void NativeState::release() {
   // Moved out first: completion calls may own objects whose destruction runs
   // more engine code.
-  NativeState old = std::move(nativeState());
-  nativeState() = NativeState{};
-  nativeState().serial = old.serial;
-  if (!EngineContext::exists()) return;
-  for (const OpenAlert& a : old.alerts) display::remove(a.view.lock());
+  auto closing = std::move(alerts);
+  alerts.clear();
+  focus.reset();
+  for (const OpenAlert& a : closing) display::remove(a.view.lock());
 }
 
 }  // namespace engine::native::internal

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/module_state.h"
 #include "engine/native/native.h"
 
 namespace engine::native::internal {
@@ -16,13 +17,15 @@ struct OpenAlert {
   std::vector<bool> armed;    // a touch began on button i and has not left the alert
 };
 
-struct NativeState {
-  std::uint64_t serial = 0;  // the engine this state belongs to
+struct NativeState : engine::internal::ModuleState {
   std::vector<OpenAlert> alerts;
   std::weak_ptr<TextField> focus;
+  // The engine goes away: every alert and the focus are dropped unheard.
+  void release() override;
 };
 
-// The state of the current engine (fresh when the engine is new).
+// The state of the current engine (fresh when the engine is new). Without an
+// engine, an empty state that keeps nothing.
 NativeState& nativeState();
 
 // True when the object and all its ancestors are shown and it hangs from the

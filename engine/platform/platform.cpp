@@ -9,28 +9,35 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/platform/platform_internal.h"
+#include "engine/core/module_state.h"
 
 namespace engine::platform {
 namespace {
-struct PlatformState {
+// What the process is set up with, before any engine exists and across
+// engines: folders, the clock, the random source, the desktop hand-off.
+struct ProcessSettings {
   std::optional<std::string> nameOverride;
   std::optional<std::filesystem::path> documents;
   std::optional<std::filesystem::path> assets;
   std::optional<std::int64_t> virtualStartSeconds;
   double virtualElapsedMs = 0;
   std::mt19937_64 rng{static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
-  std::optional<OutboundRequest> lastOutbound;
   bool handoff = true;
+};
+ProcessSettings g_settings;
+
+ProcessSettings& st() { return g_settings; }
+
+// What one run of the engine asked of the device: a new engine starts with
+// no exit request, no outbound request and the device's defaults.
+struct Session : engine::internal::ModuleState {
+  std::optional<OutboundRequest> lastOutbound;
   bool exit = false;
   bool statusBarHidden = false;
   bool idleTimer = true;
 };
 
-PlatformState& st() {
-  static PlatformState s;
-  return s;
-}
+Session* session() { return engine::internal::moduleState<Session>(); }
 
 std::string osName() {
 #if defined(__ANDROID__)
@@ -138,29 +145,43 @@ int randomInt(int low, int high) {
 
 bool openURL(const std::string& url) {
   if (url.empty()) return false;
-  st().lastOutbound = OutboundRequest{"url", url, "", ""};
+  if (Session* s = session()) s->lastOutbound = OutboundRequest{"url", url, "", ""};
   return handOff(url);
 }
 
 bool composeMail(const std::string& to, const std::string& subject, const std::string& body) {
-  st().lastOutbound = OutboundRequest{"mail", to, subject, body};
+  if (Session* s = session()) s->lastOutbound = OutboundRequest{"mail", to, subject, body};
   // The address goes in as typed, minus anything that would start the query.
   const std::string address = to.substr(0, to.find_first_of("?&#"));
   return handOff("mailto:" + address + "?subject=" + percentEncode(subject) + "&body=" + percentEncode(body));
 }
 
-const std::optional<OutboundRequest>& lastOutboundRequest() { return st().lastOutbound; }
+const std::optional<OutboundRequest>& lastOutboundRequest() {
+  static const std::optional<OutboundRequest> kNone;
+  const Session* s = session();
+  return s ? s->lastOutbound : kNone;
+}
 
 void setDesktopHandoffEnabled(bool enabled) { st().handoff = enabled; }
 
-void requestExit() { st().exit = true; }
-bool exitRequested() { return st().exit; }
+void requestExit() {
+  if (Session* s = session()) s->exit = true;
+}
+bool exitRequested() {
+  const Session* s = session();
+  return s && s->exit;
+}
 
-void setStatusBarHidden(bool hidden) { st().statusBarHidden = hidden; }
-bool statusBarHidden() { return st().statusBarHidden; }
+void setStatusBarHidden(bool hidden) {
+  if (Session* s = session()) s->statusBarHidden = hidden;
+}
+bool statusBarHidden() {
+  const Session* s = session();
+  return s && s->statusBarHidden;
+}
 
 void setIdleTimer(bool enabled) {
-  st().idleTimer = enabled;
+  if (Session* s = session()) s->idleTimer = enabled;
   // The screen saver is SDL's idea of the idle timer; it needs the video system.
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (enabled)
@@ -169,15 +190,9 @@ void setIdleTimer(bool enabled) {
       SDL_DisableScreenSaver();
   }
 }
-bool idleTimerEnabled() { return st().idleTimer; }
-
-namespace internal {
-void startSession() {
-  st().exit = false;
-  st().lastOutbound.reset();
-  st().statusBarHidden = false;
-  st().idleTimer = true;
+bool idleTimerEnabled() {
+  const Session* s = session();
+  return !s || s->idleTimer;
 }
-}  // namespace internal
 
 }  // namespace engine::platform

@@ -43,6 +43,8 @@ const std::optional<OutboundRequest>& lastOutboundRequest();
 // was asked and report success; nothing is handed to the desktop.
 void setDesktopHandoffEnabled(bool enabled);
 
+// The requests below belong to the current engine: a new engine starts with
+// none of them, and without an engine they are not kept.
 void requestExit();
 bool exitRequested();
 void setStatusBarHidden(bool hidden);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/core/log.h"
+#include "engine/core/module_state.h"
 #include "engine/platform/platform.h"
 
 namespace engine::images {
@@ -22,15 +23,14 @@ Entry makeEntry(std::shared_ptr<SDL_Surface> surface) {
   return Entry{std::move(surface), opaque};
 }
 
-struct Cache {
+// Each engine decodes its pictures afresh: a new engine (a new test) hears
+// about a missing picture again.
+struct Cache : engine::internal::ModuleState {
   std::map<std::string, Entry> entries;
   std::set<std::string> reported;  // missing pictures already named on the console
 };
 
-Cache& cache() {
-  static Cache c;
-  return c;
-}
+Cache* cache() { return engine::internal::moduleState<Cache>(); }
 
 std::shared_ptr<SDL_Surface> decode(const std::string& assetPath) {
   if (assetPath.empty()) return nullptr;
@@ -44,8 +44,16 @@ std::shared_ptr<SDL_Surface> decode(const std::string& assetPath) {
   return std::shared_ptr<SDL_Surface>(rgba, SDL_FreeSurface);
 }
 
+// Without an engine nothing is kept: the picture is decoded for the caller.
+Entry g_uncached;
+
 const Entry& lookup(const std::string& assetPath) {
-  Cache& c = cache();
+  Cache* kept = cache();
+  if (!kept) {
+    g_uncached = makeEntry(decode(assetPath));
+    return g_uncached;
+  }
+  Cache& c = *kept;
   auto it = c.entries.find(assetPath);
   if (it != c.entries.end()) return it->second;
   Entry e = makeEntry(decode(assetPath));
@@ -85,13 +93,16 @@ void addPicture(const std::string& assetPath, int width, int height, const std::
     SDL_memcpy(static_cast<Uint8*>(s->pixels) + y * s->pitch, rgba.data() + static_cast<std::size_t>(y) * width * 4,
                static_cast<std::size_t>(width) * 4);
   }
-  cache().entries[assetPath] = makeEntry(std::shared_ptr<SDL_Surface>(s, SDL_FreeSurface));
+  std::shared_ptr<SDL_Surface> picture(s, SDL_FreeSurface);
+  if (Cache* c = cache()) c->entries[assetPath] = makeEntry(std::move(picture));
 }
 }  // namespace internal
 
 void clearCache() {
-  cache().entries.clear();
-  cache().reported.clear();
+  if (Cache* c = cache()) {
+    c->entries.clear();
+    c->reported.clear();
+  }
 }
 
 }  // namespace engine::images

@@ -1,7 +1,7 @@
 #pragma once
-// Pictures by asset path, decoded once and shared. A picture that cannot be
-// loaded is reported once on the console ("Image not found: <path>") and then
-// drawn as a visible placeholder.
+// Pictures by asset path, decoded once for the current engine and shared. A
+// picture that cannot be loaded is reported once on the console ("Image not
+// found: <path>") and then drawn as a visible placeholder.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,7 +26,8 @@ void clearCache();
 
 namespace internal {
 // Puts a picture made in memory (RGBA bytes, row-major) under an asset path,
-// as if it had been loaded from there. Wrong sizes are ignored.
+// as if it had been loaded from there. Wrong sizes, and calls made with no
+// engine, are ignored.
 void addPicture(const std::string& assetPath, int width, int height, const std::vector<std::uint8_t>& rgba);
 }  // namespace internal
 

@@ -1,6 +1,6 @@
 #include "engine/time/timer.h"
 
-#include "engine/core/engine_state.h"
+#include "engine/engine_state.h"
 
 namespace engine::timer {
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/ids.h"
-
 namespace engine::internal {
 namespace {
 constexpr double kEpsilonMs = 1e-6;
@@ -13,60 +11,44 @@ std::uint64_t TimerSystem::start(double delayMs, std::function<void()> fn, int i
                                  std::uint64_t frame) {
   if (!fn) return 0;
   Record r;
-  r.id = nextId();
   r.delayMs = std::max(0.0, delayMs);
   r.dueMs = nowMs + r.delayMs;
   r.remaining = iterations > 0 ? iterations : 0;
   r.armedFrame = frame;
   r.fn = std::make_shared<std::function<void()>>(std::move(fn));
-  records_.push_back(std::move(r));
-  ++alive_;
-  return records_.back().id;
+  return table_.add(std::move(r));
 }
 
-TimerSystem::Record* TimerSystem::find(std::uint64_t id) {
-  auto it = std::lower_bound(records_.begin(), records_.end(), id, [](const Record& r, std::uint64_t v) { return r.id < v; });
-  if (it == records_.end() || it->id != id || it->dead) return nullptr;
-  return &*it;
+void TimerSystem::kill(std::uint64_t id) {
+  Record* r = table_.find(id);
+  if (!r) return;
+  // The callback is released after the record is gone: its captures may
+  // reach back into the timers.
+  auto fn = std::move(r->fn);
+  table_.remove(id);
+  if (!stepping_) table_.compact(false);
 }
 
-const TimerSystem::Record* TimerSystem::find(std::uint64_t id) const {
-  return const_cast<TimerSystem*>(this)->find(id);
-}
-
-void TimerSystem::kill(Record& r) {
-  if (r.dead) return;
-  r.dead = true;
-  --alive_;
-  ++dead_;
-}
-
-void TimerSystem::cancel(std::uint64_t id) {
-  if (Record* r = find(id)) {
-    kill(*r);
-    r->fn.reset();
-  }
-  compact();
-}
+void TimerSystem::cancel(std::uint64_t id) { kill(id); }
 
 void TimerSystem::pause(std::uint64_t id, double nowMs) {
-  Record* r = find(id);
+  Record* r = table_.find(id);
   if (!r || r->paused) return;
   r->paused = true;
   r->leftMs = std::max(0.0, r->dueMs - nowMs);
 }
 
 void TimerSystem::resume(std::uint64_t id, double nowMs) {
-  Record* r = find(id);
+  Record* r = table_.find(id);
   if (!r || !r->paused) return;
   r->paused = false;
   r->dueMs = nowMs + r->leftMs;
 }
 
-bool TimerSystem::isActive(std::uint64_t id) const { return find(id) != nullptr; }
+bool TimerSystem::isActive(std::uint64_t id) const { return table_.find(id) != nullptr; }
 
 bool TimerSystem::isPaused(std::uint64_t id) const {
-  const Record* r = find(id);
+  const Record* r = table_.find(id);
   return r && r->paused;
 }
 
@@ -77,18 +59,23 @@ void TimerSystem::step(double nowMs, std::uint64_t frame) {
   std::vector<std::pair<double, std::uint64_t>> due;
   due.swap(due_);
   due.clear();
-  for (const Record& r : records_)
-    if (!r.dead && !r.paused && r.armedFrame != frame && r.dueMs <= nowMs + kEpsilonMs) due.emplace_back(r.dueMs, r.id);
+  const double limit = nowMs + kEpsilonMs;
+  for (std::size_t i = 0, n = table_.size(); i < n; ++i) {
+    const auto& e = table_.at(i);
+    const Record& r = e.record;
+    if (e.id != 0 && r.dueMs <= limit && !r.paused && r.armedFrame != frame) due.emplace_back(r.dueMs, e.id);
+  }
   std::sort(due.begin(), due.end());
   for (const auto& [when, id] : due) {
-    Record* r = find(id);
+    Record* r = table_.find(id);
     // Cancelled or paused by an earlier callback of this step.
     if (!r || r->paused) continue;
-    auto fn = r->fn;
+    std::shared_ptr<std::function<void()>> fn;
     if (r->remaining == 1) {
-      kill(*r);
-      r->fn.reset();
+      fn = std::move(r->fn);
+      table_.remove(id);
     } else {
+      fn = r->fn;
       if (r->remaining > 1) --r->remaining;
       r->dueMs += r->delayMs;  // keeps a repeating timer's period exact
     }
@@ -97,20 +84,9 @@ void TimerSystem::step(double nowMs, std::uint64_t frame) {
   }
   due.swap(due_);  // keeps the capacity for the next step
   stepping_ = false;
-  compact(true);
+  table_.compact(true);
 }
 
-void TimerSystem::compact(bool force) {
-  if (stepping_ || dead_ == 0) return;
-  if (!force && dead_ * 2 < records_.size()) return;
-  std::erase_if(records_, [](const Record& r) { return r.dead; });
-  dead_ = 0;
-}
-
-void TimerSystem::clear() {
-  auto old = std::move(records_);
-  records_.clear();
-  alive_ = dead_ = 0;
-}
+void TimerSystem::clear() { table_.clear(); }
 
 }  // namespace engine::internal

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/handle_table.h"
+
 namespace engine::internal {
 
 class TimerSystem {
@@ -16,7 +18,7 @@ class TimerSystem {
   void resume(std::uint64_t id, double nowMs);
   bool isActive(std::uint64_t id) const;
   bool isPaused(std::uint64_t id) const;
-  std::size_t activeCount() const { return alive_; }
+  std::size_t activeCount() const { return table_.liveCount(); }
   // Fires the timers that are due and that existed when the step began,
   // earliest first; each fires at most once a step.
   void step(double nowMs, std::uint64_t frame);
@@ -24,25 +26,18 @@ class TimerSystem {
 
  private:
   struct Record {
-    std::uint64_t id = 0;
     double dueMs = 0;
     double delayMs = 0;
     int remaining = 1;  // 0 = until cancelled
     bool paused = false;
     double leftMs = 0;  // time left while paused
-    bool dead = false;
     std::uint64_t armedFrame = 0;
     std::shared_ptr<std::function<void()>> fn;
   };
-  Record* find(std::uint64_t id);
-  const Record* find(std::uint64_t id) const;
-  void kill(Record& r);
-  void compact(bool force = false);
+  void kill(std::uint64_t id);
 
-  std::vector<Record> records_;  // ids increase along the vector
+  HandleTable<Record> table_;
   std::vector<std::pair<double, std::uint64_t>> due_;  // scratch for step()
-  std::size_t alive_ = 0;
-  std::size_t dead_ = 0;
   bool stepping_ = false;
 };
 

@@ -118,4 +118,30 @@ TEST_F(TimerTest, CallsOnFiredOrUnknownHandlesDoNothing) {
   EXPECT_TRUE(fired);
 }
 
+TEST_F(TimerTest, AStaleHandleNeverReachesTheTimerThatTookItsPlace) {
+  // Many rounds of cancel-then-arm reuse the freed places; every old handle
+  // stays dead and none of them touches a newer timer.
+  std::vector<timer::Handle> stale;
+  int fired = 0;
+  timer::Handle live;
+  for (int round = 0; round < 50; ++round) {
+    if (live) {
+      timer::cancel(live);
+      stale.push_back(live);
+    }
+    live = timer::after(100, [&] { ++fired; });
+    for (const auto& old : stale) {
+      ASSERT_FALSE(timer::isActive(old));
+      ASSERT_NE(old, live);
+      timer::pause(old);
+      timer::cancel(old);
+    }
+    ASSERT_TRUE(timer::isActive(live));
+    ASSERT_FALSE(timer::isPaused(live));
+  }
+  EXPECT_EQ(timer::activeCount(), 1u);
+  advanceMs(150);
+  EXPECT_EQ(fired, 1);
+}
+
 }  // namespace

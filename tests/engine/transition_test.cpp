@@ -210,6 +210,29 @@ TEST_F(TransitionTest, MovesEveryNamedProperty) {
   EXPECT_EQ(box->height(), 50);
 }
 
+TEST_F(TransitionTest, AStaleHandleNeverReachesTheTransitionThatTookItsPlace) {
+  std::vector<transition::Handle> stale;
+  transition::Handle live;
+  for (int round = 0; round < 50; ++round) {
+    if (live) {
+      transition::cancel(live);
+      stale.push_back(live);
+    }
+    live = transition::to(box, {.time = 100, .x = 50, .onComplete = [&] { log.push_back("done"); }});
+    for (const auto& old : stale) {
+      ASSERT_FALSE(transition::isActive(old));
+      ASSERT_NE(old, live);
+      transition::pause(old);
+      transition::cancel(old);
+    }
+    ASSERT_TRUE(transition::isActive(live));
+  }
+  EXPECT_EQ(transition::activeCount(), 1u);
+  advanceMs(150);
+  EXPECT_FLOAT_EQ(box->x, 50);
+  EXPECT_EQ(log, std::vector<std::string>{"done"});
+}
+
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
   using transition::Easing;
   for (Easing e : {Easing::Linear, Easing::InSine, Easing::OutSine, Easing::InOutSine, Easing::InQuad, Easing::OutQuad,

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/engine_state.h"
+#include "engine/engine_state.h"
 #include "tests/widgets/widget_fixture.h"
 
 namespace widgets_test {

@@ -1,21 +1,22 @@
+// The context's frame loop drives every module of the engine, so it sits at
+// the engine's top rather than in core/, which the modules build on.
 #include "engine/core/engine_context.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/engine_state.h"
 #include "engine/core/hooks.h"
 #include "engine/display/display.h"
 #include "engine/display/object_count.h"
 #include "engine/display/sprite_clock.h"
-#include "engine/native/native.h"
+#include "engine/engine_state.h"
 #include "engine/platform/platform.h"
-#include "engine/platform/platform_internal.h"
 
 namespace engine {
 namespace {
 EngineContext* g_current = nullptr;
 std::uint64_t g_lastSerial = 0;
+std::size_t g_moduleSlots = 0;
 
 std::size_t countTree(const ObjectPtr& o) {
   if (!o) return 0;
@@ -29,6 +30,19 @@ std::size_t countTree(const ObjectPtr& o) {
 namespace internal {
 EngineContext::State* currentState() { return g_current ? &g_current->state() : nullptr; }
 double nowMsOrZero() { return g_current ? g_current->state().nowMs : 0; }
+
+std::size_t newModuleSlot() { return g_moduleSlots++; }
+
+ModuleState* moduleSlot(std::size_t slot, std::unique_ptr<ModuleState> (*make)()) {
+  if (!g_current) return nullptr;
+  EngineContext::State& s = g_current->state();
+  if (slot < s.modules.size() && s.modules[slot]) return s.modules[slot].get();
+  if (!make) return nullptr;
+  if (slot >= s.modules.size()) s.modules.resize(slot + 1);
+  s.modules[slot] = make();
+  s.moduleOrder.push_back(slot);
+  return s.modules[slot].get();
+}
 }  // namespace internal
 
 EngineContext::EngineContext() : state_(std::make_unique<State>()) {
@@ -43,15 +57,15 @@ EngineContext::EngineContext() : state_(std::make_unique<State>()) {
   state_->overlay->name = "overlay";
   state_->nativeLayer = std::make_shared<Group>();
   state_->nativeLayer->name = "nativeLayer";
-  platform::internal::startSession();
   g_current = this;
 }
 
 EngineContext::~EngineContext() {
   State& s = *state_;
-  // Modules let go of what they keep (alerts, focus, sounds, textures) while
-  // the engine can still be reached.
-  native::internal::reset();
+  // Modules let go of what they keep (alerts, focus) while the engine can
+  // still be reached, newest first; then the teardown hooks (sounds,
+  // textures, the game's own) run.
+  for (auto it = s.moduleOrder.rbegin(); it != s.moduleOrder.rend(); ++it) s.modules[*it]->release();
   auto hooks = std::move(s.teardownHooks);
   s.teardownHooks.clear();
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it)
@@ -68,6 +82,13 @@ EngineContext::~EngineContext() {
   display::remove(s.nativeLayer);
   display::remove(s.overlay);
   display::remove(s.stage);
+  // The modules' state goes last, newest first; one made during this
+  // clean-up goes with the rest of the state.
+  auto modules = std::move(s.modules);
+  auto order = std::move(s.moduleOrder);
+  s.modules.clear();
+  s.moduleOrder.clear();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) modules[*it].reset();
   g_current = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/anim/transition_system.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/listener_list.h"
+#include "engine/core/module_state.h"
 #include "engine/input/input_system.h"
 #include "engine/time/timer_system.h"
 
@@ -28,6 +29,8 @@ struct EngineContext::State {
   internal::ListenerList<std::function<void(const FrameEvent&)>> frameHooks;
   std::function<void()> renderer;
   std::vector<std::function<void()>> teardownHooks;
+  std::vector<std::unique_ptr<internal::ModuleState>> modules;  // by slot
+  std::vector<std::size_t> moduleOrder;  // the slots in the order they were made
 };
 
 namespace internal {
