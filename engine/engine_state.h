@@ -38,6 +38,18 @@ namespace internal {
 EngineContext::State* currentState();
 // The current engine's clock, or 0 when no engine exists.
 double nowMsOrZero();
+
+// `fn(state)` on the current engine; without one, `none` (so that clean-up
+// that runs after the engine is gone stays harmless).
+template <class R, class Fn>
+R onEngine(R none, Fn&& fn) {
+  EngineContext::State* s = currentState();
+  return s ? fn(*s) : none;
+}
+template <class Fn>
+void onEngine(Fn&& fn) {
+  if (EngineContext::State* s = currentState()) fn(*s);
+}
 }  // namespace internal
 
 }  // namespace engine

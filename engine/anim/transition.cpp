@@ -3,6 +3,8 @@
 #include "engine/engine_state.h"
 
 namespace engine::transition {
+using internal::onEngine;
+using State = EngineContext::State;
 
 Handle to(const ObjectPtr& object, Params params) {
   auto& s = EngineContext::current().state();
@@ -10,31 +12,29 @@ Handle to(const ObjectPtr& object, Params params) {
 }
 
 // The calls below do nothing without an engine (late clean-up stays harmless).
-void cancel(Handle handle) {
-  if (auto* s = internal::currentState(); s && handle) s->transitions.cancel(handle.id);
+void cancel(Handle h) {
+  if (h) onEngine([&](State& s) { s.transitions.cancel(h.id); });
 }
 void cancel(const ObjectPtr& object) {
-  if (auto* s = internal::currentState(); s && object) s->transitions.cancelObject(object.get());
+  if (object) onEngine([&](State& s) { s.transitions.cancelObject(object.get()); });
 }
-void pause(Handle handle) {
-  if (auto* s = internal::currentState(); s && handle) s->transitions.pause(handle.id, s->nowMs);
+void pause(Handle h) {
+  if (h) onEngine([&](State& s) { s.transitions.pause(h.id, s.nowMs); });
 }
-void resume(Handle handle) {
-  if (auto* s = internal::currentState(); s && handle) s->transitions.resume(handle.id, s->nowMs);
+void resume(Handle h) {
+  if (h) onEngine([&](State& s) { s.transitions.resume(h.id, s.nowMs); });
 }
 void pauseAll() {
-  if (auto* s = internal::currentState()) s->transitions.pauseAll(s->nowMs);
+  onEngine([](State& s) { s.transitions.pauseAll(s.nowMs); });
 }
 void resumeAll() {
-  if (auto* s = internal::currentState()) s->transitions.resumeAll(s->nowMs);
+  onEngine([](State& s) { s.transitions.resumeAll(s.nowMs); });
 }
-bool isActive(Handle handle) {
-  auto* s = internal::currentState();
-  return s && handle && s->transitions.isActive(handle.id);
+bool isActive(Handle h) {
+  return h && onEngine(false, [&](State& s) { return s.transitions.isActive(h.id); });
 }
 std::size_t activeCount() {
-  auto* s = internal::currentState();
-  return s ? s->transitions.activeCount() : 0;
+  return onEngine(std::size_t{0}, [](State& s) { return s.transitions.activeCount(); });
 }
 
 }  // namespace engine::transition

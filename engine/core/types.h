@@ -18,6 +18,14 @@ struct Bounds {
   float width() const { return xMax - xMin; }
   float height() const { return yMax - yMin; }
   bool contains(float x, float y) const { return x >= xMin && x <= xMax && y >= yMin && y <= yMax; }
+  // Grows the box to take in a point, or another box.
+  void include(Point p) { include({p.x, p.y, p.x, p.y}); }
+  void include(const Bounds& b) {
+    xMin = b.xMin < xMin ? b.xMin : xMin;
+    yMin = b.yMin < yMin ? b.yMin : yMin;
+    xMax = b.xMax > xMax ? b.xMax : xMax;
+    yMax = b.yMax > yMax ? b.yMax : yMax;
+  }
 };
 
 }  // namespace engine

@@ -15,6 +15,20 @@ bool isSelfOrAncestor(const Object* candidate, const Group* group) {
     if (g == candidate) return true;
   return false;
 }
+
+// The box around every child's box (`boxOf` finds one); false when there
+// are no children.
+template <class BoxOf>
+bool boxAround(const std::vector<ObjectPtr>& children, BoxOf boxOf, Bounds& out) {
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    const Bounds b = boxOf(*children[i]);
+    if (i == 0)
+      out = b;
+    else
+      out.include(b);
+  }
+  return !children.empty();
+}
 }  // namespace
 
 void Group::insert(const ObjectPtr& child) { insert(children_.size(), child); }
@@ -58,20 +72,8 @@ void Group::moveChildToBack(const Object* child) {
 }
 
 Bounds Group::localBounds() const {
-  bool any = false;
   Bounds out{};
-  for (const ObjectPtr& c : children_) {
-    const Bounds b = transformBounds(c->localMatrix(), c->localBounds());
-    if (!any) {
-      out = b;
-      any = true;
-    } else {
-      out.xMin = std::min(out.xMin, b.xMin);
-      out.yMin = std::min(out.yMin, b.yMin);
-      out.xMax = std::max(out.xMax, b.xMax);
-      out.yMax = std::max(out.yMax, b.yMax);
-    }
-  }
+  boxAround(children_, [](const Object& c) { return transformBounds(c.localMatrix(), c.localBounds()); }, out);
   return out;  // an empty group: a zero box at its origin
 }
 
@@ -80,21 +82,8 @@ float Group::height() const { return localBounds().height(); }
 
 Bounds Group::contentBounds() const {
   // The children's own boxes, not the group's box turned: tighter under rotation.
-  bool any = false;
   Bounds out{};
-  for (const ObjectPtr& c : children_) {
-    const Bounds b = c->contentBounds();
-    if (!any) {
-      out = b;
-      any = true;
-    } else {
-      out.xMin = std::min(out.xMin, b.xMin);
-      out.yMin = std::min(out.yMin, b.yMin);
-      out.xMax = std::max(out.xMax, b.xMax);
-      out.yMax = std::max(out.yMax, b.yMax);
-    }
-  }
-  if (!any) {
+  if (!boxAround(children_, [](const Object& c) { return c.contentBounds(); }, out)) {
     const Point o = localToContent(0, 0);
     return {o.x, o.y, o.x, o.y};
   }

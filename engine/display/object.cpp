@@ -23,12 +23,7 @@ Bounds transformBounds(const Affine& m, const Bounds& local) {
   const Point corners[4] = {m.apply(local.xMin, local.yMin), m.apply(local.xMax, local.yMin),
                             m.apply(local.xMin, local.yMax), m.apply(local.xMax, local.yMax)};
   Bounds out{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-  for (const Point& p : corners) {
-    out.xMin = std::min(out.xMin, p.x);
-    out.yMin = std::min(out.yMin, p.y);
-    out.xMax = std::max(out.xMax, p.x);
-    out.yMax = std::max(out.yMax, p.y);
-  }
+  for (const Point& p : corners) out.include(p);
   return out;
 }
 

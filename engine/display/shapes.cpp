@@ -7,12 +7,7 @@ namespace {
 Bounds pointBox(const std::vector<Point>& points) {
   if (points.empty()) return {};
   Bounds b{points[0].x, points[0].y, points[0].x, points[0].y};
-  for (const Point& p : points) {
-    b.xMin = std::min(b.xMin, p.x);
-    b.yMin = std::min(b.yMin, p.y);
-    b.xMax = std::max(b.xMax, p.x);
-    b.yMax = std::max(b.yMax, p.y);
-  }
+  for (const Point& p : points) b.include(p);
   return b;
 }
 }  // namespace

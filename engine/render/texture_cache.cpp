@@ -31,6 +31,16 @@ void sampleTexels(double start, double length, int count, int pictureSize, bool 
     out[static_cast<std::size_t>(mirrored ? count - 1 - i : i)] = std::clamp(texel, lo, hi);
   }
 }
+
+// A texture of the surface that blends by its alpha; null when the renderer fails.
+SDL_Texture* blendedTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_ScaleMode scaling) {
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+  if (texture) {
+    SDL_SetTextureScaleMode(texture, scaling);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  return texture;
+}
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -71,11 +81,9 @@ const TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& 
   if (it != pictures_.end()) return it->second;
   PictureEntry entry;
   if (auto surface = images::surface(assetPath)) {
-    entry.ref.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    // Pixel art: keep its pixels sharp when scaled.
+    entry.ref.texture = blendedTexture(renderer_, surface.get(), SDL_ScaleModeNearest);
     if (entry.ref.texture) {
-      // Pixel art: keep its pixels sharp when scaled.
-      SDL_SetTextureScaleMode(entry.ref.texture, SDL_ScaleModeNearest);
-      SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
       entry.ref.width = surface->w;
       entry.ref.height = surface->h;
       entry.ref.opaque = images::info(assetPath).opaque;
@@ -180,10 +188,8 @@ TextureRef TextureCache::text(const Text& text, float scale) {
   const fonts::internal::Layout layout =
       fonts::internal::layout(text.font(), text.fontSize(), text.text(), text.wrapWidth());
   if (auto surface = fonts::internal::rasterize(layout, text.fontSize(), scale, text.align())) {
-    entry.ref.texture = SDL_CreateTextureFromSurface(renderer_, surface.get());
+    entry.ref.texture = blendedTexture(renderer_, surface.get(), SDL_ScaleModeLinear);
     if (entry.ref.texture) {
-      SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(entry.ref.texture, SDL_ScaleModeLinear);
       entry.ref.width = surface->w;
       entry.ref.height = surface->h;
     }

@@ -3,6 +3,8 @@
 #include "engine/engine_state.h"
 
 namespace engine::timer {
+using internal::onEngine;
+using State = EngineContext::State;
 
 Handle after(double ms, std::function<void()> fn, int iterations) {
   auto& s = EngineContext::current().state();
@@ -11,26 +13,23 @@ Handle after(double ms, std::function<void()> fn, int iterations) {
 
 // The calls below do nothing without an engine, so that clean-up code that
 // runs late (a destructor after the engine is gone) stays harmless.
-void cancel(Handle handle) {
-  if (auto* s = internal::currentState(); s && handle) s->timers.cancel(handle.id);
+void cancel(Handle h) {
+  if (h) onEngine([&](State& s) { s.timers.cancel(h.id); });
 }
-void pause(Handle handle) {
-  if (auto* s = internal::currentState(); s && handle) s->timers.pause(handle.id, s->nowMs);
+void pause(Handle h) {
+  if (h) onEngine([&](State& s) { s.timers.pause(h.id, s.nowMs); });
 }
-void resume(Handle handle) {
-  if (auto* s = internal::currentState(); s && handle) s->timers.resume(handle.id, s->nowMs);
+void resume(Handle h) {
+  if (h) onEngine([&](State& s) { s.timers.resume(h.id, s.nowMs); });
 }
-bool isActive(Handle handle) {
-  auto* s = internal::currentState();
-  return s && handle && s->timers.isActive(handle.id);
+bool isActive(Handle h) {
+  return h && onEngine(false, [&](State& s) { return s.timers.isActive(h.id); });
 }
-bool isPaused(Handle handle) {
-  auto* s = internal::currentState();
-  return s && handle && s->timers.isPaused(handle.id);
+bool isPaused(Handle h) {
+  return h && onEngine(false, [&](State& s) { return s.timers.isPaused(h.id); });
 }
 std::size_t activeCount() {
-  auto* s = internal::currentState();
-  return s ? s->timers.activeCount() : 0;
+  return onEngine(std::size_t{0}, [](State& s) { return s.timers.activeCount(); });
 }
 
 }  // namespace engine::timer

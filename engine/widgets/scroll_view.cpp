@@ -5,6 +5,7 @@
 #include "engine/core/hooks.h"
 #include "engine/display/affine.h"
 #include "engine/input/events.h"
+#include "engine/widgets/place.h"
 #include "engine/widgets/widgets.h"
 
 namespace engine::widget {
@@ -105,9 +106,7 @@ void ScrollView::build() {
 std::shared_ptr<ScrollView> newScrollView(const ScrollViewOptions& options) {
   auto view = std::make_shared<ScrollView>(options);
   view->build();
-  GroupPtr parent = options.parent ? options.parent : display::stage();
-  parent->insert(view);
-  return view;
+  return internal::place(std::move(view), options.parent);
 }
 
 void ScrollView::insert(const ObjectPtr& child) {
@@ -357,25 +356,28 @@ void ScrollView::updateScrollBars() {
   const float w = options_.width, h = options_.height;
   const Point at = getContentPosition();
   const float sw = std::max(scrollWidth(), w), sh = std::max(scrollHeight(), h);
-  // Vertical bar along the right edge.
-  barV_->isVisible = sh > h && !options_.verticalScrollDisabled;
-  if (barV_->isVisible) {
-    const float length = std::max(kMinBarLength, h * h / sh);
-    const float travel = h - length;
-    const float frac = std::clamp(-at.y / (sh - h), 0.0f, 1.0f);
-    barV_->setHeight(length);
-    barV_->x = w / 2 - kBarThickness;
-    barV_->y = -h / 2 + length / 2 + travel * frac;
-  }
-  barH_->isVisible = sw > w && !options_.horizontalScrollDisabled;
-  if (barH_->isVisible) {
-    const float length = std::max(kMinBarLength, w * w / sw);
-    const float travel = w - length;
-    const float frac = std::clamp(-at.x / (sw - w), 0.0f, 1.0f);
-    barH_->setWidth(length);
-    barH_->y = h / 2 - kBarThickness;
-    barH_->x = -w / 2 + length / 2 + travel * frac;
-  }
+  // One bar along one axis: its length and place follow the view's size,
+  // the content's size and how far the content has moved; `across` is where
+  // it sits on the other axis.
+  auto place = [](Object& bar, bool shown, float view, float content, float moved, float across, bool vertical) {
+    bar.isVisible = shown;
+    if (!shown) return;
+    const float length = std::max(kMinBarLength, view * view / content);
+    const float frac = std::clamp(-moved / (content - view), 0.0f, 1.0f);
+    const float centre = -view / 2 + length / 2 + (view - length) * frac;
+    if (vertical) {
+      bar.setHeight(length);
+      bar.x = across;
+      bar.y = centre;
+    } else {
+      bar.setWidth(length);
+      bar.y = across;
+      bar.x = centre;
+    }
+  };
+  // Vertical bar along the right edge, horizontal along the bottom.
+  place(*barV_, sh > h && !options_.verticalScrollDisabled, h, sh, at.y, w / 2 - kBarThickness, true);
+  place(*barH_, sw > w && !options_.horizontalScrollDisabled, w, sw, at.x, h / 2 - kBarThickness, false);
 }
 
 void ScrollView::onRemoved() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/time/timer.h"
+#include "engine/widgets/place.h"
 #include "engine/widgets/widgets.h"
 
 namespace engine::widget {
@@ -46,9 +47,7 @@ void Spinner::build() {
 std::shared_ptr<Spinner> newSpinner(const SpinnerOptions& options) {
   auto spinner = std::make_shared<Spinner>(options);
   spinner->build();
-  GroupPtr parent = options.parent ? options.parent : display::stage();
-  parent->insert(spinner);
-  return spinner;
+  return internal::place(std::move(spinner), options.parent);
 }
 
 void Spinner::start() {

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/input/events.h"
+#include "engine/widgets/place.h"
 #include "engine/widgets/widgets.h"
 
 namespace engine::widget {
@@ -55,9 +56,7 @@ void Switch::build() {
 std::shared_ptr<Switch> newSwitch(const SwitchOptions& options) {
   auto sw = std::make_shared<Switch>(options);
   sw->build();
-  GroupPtr parent = options.parent ? options.parent : display::stage();
-  parent->insert(sw);
-  return sw;
+  return internal::place(std::move(sw), options.parent);
 }
 
 void Switch::redraw() {
