@@ -131,9 +131,11 @@ Canvas flashLight() {
   return c;
 }
 
+// A list row: a faint band between two rules. The band is mostly clear, so
+// what a list puts beneath its rows (the chart's root sprites) shows through.
 Canvas menuRow() {
-  Canvas c(640, 159, Rgba{26, 30, 44, 255});
-  c.verticalGradient(Rgba{40, 46, 66, 255}, Rgba{20, 22, 34, 255});
+  Canvas c(640, 159);
+  c.verticalGradient(Rgba{60, 70, 100, 90}, Rgba{30, 34, 52, 60});
   c.fillRect(0, 0, 640, 3, Rgba{80, 92, 130, 255});
   c.fillRect(0, 153, 640, 6, Rgba{100, 120, 180, 255});
   c.fillRect(0, 156, 640, 3, Rgba{60, 72, 110, 255});
