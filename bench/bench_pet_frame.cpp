@@ -2,22 +2,11 @@
 // sprites, listeners) with the pet walking and three droppings animating,
 // plus a software render of the whole 640 x 1152 content area. Budget: 10 %
 // of the 33-ms frame, 3.3 ms.
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "battle/games_service.h"
-#include "engine/core/log.h"
+#include "bench/frame_bench.h"
 #include "engine/engine.h"
-#include "engine/render/renderer.h"
 #include "pet/pet_actor.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
@@ -27,27 +16,10 @@
 
 namespace {
 
-constexpr double kBudgetMs = 33.3 * 0.10;
-
-// A documents folder of its own, removed at the end.
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "voxa-bench-pet-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) path = made;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
-
 struct PetScreenScene {
-  TempFolder documents;
+  bench::TempFolder documents{"voxa-bench-pet"};
   engine::EngineContext engine;
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target{nullptr, SDL_FreeSurface};
-  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> sdl{nullptr, SDL_DestroyRenderer};
-  std::unique_ptr<engine::render::Renderer> renderer;
+  bench::OffscreenRender render;
 
   PetScreenScene() {
     engine::platform::setDocumentsDirectory(documents.path);
@@ -63,40 +35,30 @@ struct PetScreenScene {
     save::setSaveArray(save::poopKeys[1], 3);
     pet::startGame();
     pet::walkStep();
-
-    target.reset(SDL_CreateRGBSurfaceWithFormat(0, 640, 1152, 32, SDL_PIXELFORMAT_RGBA32));
-    sdl.reset(SDL_CreateSoftwareRenderer(target.get()));
-    renderer = std::make_unique<engine::render::Renderer>(sdl.get());
-    renderer->setView(engine::render::letterbox(640, 1152));
     frame();  // textures loaded before anything is timed
   }
   ~PetScreenScene() {
-    renderer.reset();
+    render.renderer.reset();
     save::resetStores();
     services::notifications::setLocalNotifications(nullptr);
   }
 
   void updateOnly() {
-    if (pet::build().walkSteps == 0) pet::walkStep();
-    engine.stepFrame();
-  }
-  void renderOnly() {
-    renderer->drawFrame();
-    SDL_RenderFlush(sdl.get());
-  }
-  void frame() {
     // The walk ends after 60 steps; keep the pet moving for the whole run.
     if (pet::build().walkSteps == 0) pet::walkStep();
     engine.stepFrame();
-    renderer->drawFrame();
-    SDL_RenderFlush(sdl.get());
+  }
+  void renderOnly() { render.draw(); }
+  void frame() {
+    updateOnly();
+    renderOnly();
   }
 };
 
 void BM_PetScreenFrame(benchmark::State& state) {
   PetScreenScene scene;
   for (auto _ : state) scene.frame();
-  state.counters["objects"] = static_cast<double>(scene.renderer->lastStats().objects);
+  state.counters["objects"] = static_cast<double>(scene.render.renderer->lastStats().objects);
 }
 BENCHMARK(BM_PetScreenFrame)->Unit(benchmark::kMillisecond);
 
@@ -112,32 +74,11 @@ void BM_PetScreenRenderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_PetScreenRenderOnly)->Unit(benchmark::kMillisecond);
 
-int reportBudget() {
-  PetScreenScene scene;
-  std::vector<double> ms;
-  for (int i = 0; i < 300; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    scene.frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  const double median = ms[ms.size() / 2];
-  const double p95 = ms[ms.size() * 95 / 100];
-  const bool ok = median < kBudgetMs;
-  std::printf("pet-screen frame (update + 640x1152 software render): median %.3f ms, p95 %.3f ms (budget %.1f ms) %s\n",
-              median, p95, kBudgetMs, ok ? "OK" : "OVER");
-  return ok ? 0 : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::setConsoleEcho(false);
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return reportBudget();
+  return bench::runFrameBenchmarks(argc, argv, [] {
+    PetScreenScene scene;
+    return bench::reportFrameBudget("pet-screen frame (update + 640x1152 software render)", [&] { scene.frame(); });
+  });
 }

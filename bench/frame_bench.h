@@ -1,0 +1,88 @@
+#pragma once
+// What the frame benchmarks share: a documents folder of their own, a
+// 640 x 1152 software render target with the game's renderer, the timing
+// of 300 frames against the budget (10 % of the 33-ms frame), and main's
+// set-up.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/render/renderer.h"
+
+namespace bench {
+
+inline constexpr double kFrameBudgetMs = 33.3 * 0.10;
+
+// A fresh folder, removed at the end.
+struct TempFolder {
+  std::filesystem::path path;
+  explicit TempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (char* made = ::mkdtemp(pattern.data())) path = made;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// The whole content area drawn in software, as the headless runs draw it.
+struct OffscreenRender {
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target{nullptr, SDL_FreeSurface};
+  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> sdl{nullptr, SDL_DestroyRenderer};
+  std::unique_ptr<engine::render::Renderer> renderer;
+
+  OffscreenRender() {
+    target.reset(SDL_CreateRGBSurfaceWithFormat(0, 640, 1152, 32, SDL_PIXELFORMAT_RGBA32));
+    sdl.reset(SDL_CreateSoftwareRenderer(target.get()));
+    renderer = std::make_unique<engine::render::Renderer>(sdl.get());
+    renderer->setView(engine::render::letterbox(640, 1152));
+  }
+  void draw() {
+    renderer->drawFrame();
+    SDL_RenderFlush(sdl.get());
+  }
+};
+
+// Times 300 frames and prints the median and the 95th percentile against
+// the budget; 0 when the median is within it.
+inline int reportFrameBudget(const std::string& what, const std::function<void()>& frame) {
+  std::vector<double> ms;
+  for (int i = 0; i < 300; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    frame();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  const double median = ms[ms.size() / 2];
+  const double p95 = ms[ms.size() * 95 / 100];
+  const bool ok = median < kFrameBudgetMs;
+  std::printf("%s: median %.3f ms, p95 %.3f ms (budget %.1f ms) %s\n", what.c_str(), median, p95, kFrameBudgetMs,
+              ok ? "OK" : "OVER");
+  return ok ? 0 : 1;
+}
+
+// main's body: offscreen video, silent audio, the registered benchmarks,
+// then the budget report.
+inline int runFrameBenchmarks(int argc, char** argv, const std::function<int()>& report) {
+  engine::setConsoleEcho(false);
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return report();
+}
+
+}  // namespace bench
