@@ -6,14 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "battle/games_service.h"
 #include "bench/frame_bench.h"
 #include "chart/chart_screen.h"
 #include "engine/engine.h"
-#include "pet/pet_screen.h"
-#include "save/save.h"
-#include "services/notifications/recording_notifications.h"
-#include "species/sheet_registry.h"
 
 namespace {
 
@@ -23,16 +18,7 @@ struct ChartScene {
   bench::OffscreenRender render;
 
   ChartScene() {
-    engine::platform::setDocumentsDirectory(documents.path);
-    services::notifications::setLocalNotifications(
-        std::make_shared<services::notifications::RecordingNotifications>());
-    save::loadStores(documents.path);
-    species::loadSheetModules();
-    battle::setUpGamesService();
-    save::setSaveArray(save::speciesKeys[1], "brastok");
-    save::setSaveArray(save::levelKeys[1], 30);
-    save::setSaveArray(save::hungerKeys[1], 6);
-    pet::startGame();
+    bench::startPetScreen(documents.path, {});
     chart::showChart();
     // A tap on the first row (NIBBO) with the view at its top.
     const float rowY = engine::display::contentCenterY() - chart::kViewHeight / 2 + chart::kRowSpacing;
@@ -45,8 +31,7 @@ struct ChartScene {
   }
   ~ChartScene() {
     render.renderer.reset();
-    save::resetStores();
-    services::notifications::setLocalNotifications(nullptr);
+    bench::endPetScreenRun();
   }
 
   void frame() {

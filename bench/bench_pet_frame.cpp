@@ -4,15 +4,10 @@
 // of the 33-ms frame, 3.3 ms.
 #include <memory>
 
-#include "battle/games_service.h"
 #include "bench/frame_bench.h"
 #include "engine/engine.h"
 #include "pet/pet_actor.h"
-#include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
-#include "save/save.h"
-#include "services/notifications/recording_notifications.h"
-#include "species/sheet_registry.h"
 
 namespace {
 
@@ -22,25 +17,13 @@ struct PetScreenScene {
   bench::OffscreenRender render;
 
   PetScreenScene() {
-    engine::platform::setDocumentsDirectory(documents.path);
-    services::notifications::setLocalNotifications(
-        std::make_shared<services::notifications::RecordingNotifications>());
-    save::loadStores(documents.path);
-    species::loadSheetModules();
-    battle::setUpGamesService();
-    save::setSaveArray(save::speciesKeys[1], "brastok");
-    save::setSaveArray(save::levelKeys[1], 30);
-    save::setSaveArray(save::hungerKeys[1], 6);
-    save::setSaveArray(save::happinessKeys[1], 6);
-    save::setSaveArray(save::poopKeys[1], 3);
-    pet::startGame();
+    bench::startPetScreen(documents.path, {.droppings = 3});
     pet::walkStep();
     frame();  // textures loaded before anything is timed
   }
   ~PetScreenScene() {
     render.renderer.reset();
-    save::resetStores();
-    services::notifications::setLocalNotifications(nullptr);
+    bench::endPetScreenRun();
   }
 
   void updateOnly() {

@@ -1,8 +1,8 @@
 #pragma once
-// What the frame benchmarks share: a documents folder of their own, a
-// 640 x 1152 software render target with the game's renderer, the timing
-// of 300 frames against the budget (10 % of the 33-ms frame), and main's
-// set-up.
+// What the frame benchmarks share: a documents folder of their own, a pet
+// screen built over fresh save stores, a 640 x 1152 software render target
+// with the game's renderer, the timing of 300 frames against the budget
+// (10 % of the 33-ms frame), and main's set-up.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,8 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "battle/games_service.h"
 #include "engine/core/log.h"
+#include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "pet/pet_screen.h"
+#include "save/save.h"
+#include "services/notifications/recording_notifications.h"
+#include "species/sheet_registry.h"
 
 namespace bench {
 
@@ -35,6 +41,33 @@ struct TempFolder {
     if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }
 };
+
+struct StoredPet {
+  std::string species = "brastok";
+  int level = 30, hunger = 6, happiness = 6, droppings = 0;
+};
+
+// Fresh save stores in `documents` holding the pet in slot 1, and the pet
+// screen built over them (the engine must exist).
+inline void startPetScreen(const std::filesystem::path& documents, const StoredPet& pet) {
+  engine::platform::setDocumentsDirectory(documents);
+  services::notifications::setLocalNotifications(std::make_shared<services::notifications::RecordingNotifications>());
+  save::loadStores(documents);
+  species::loadSheetModules();
+  battle::setUpGamesService();
+  save::setSaveArray(save::speciesKeys[1], pet.species);
+  save::setSaveArray(save::levelKeys[1], pet.level);
+  save::setSaveArray(save::hungerKeys[1], pet.hunger);
+  save::setSaveArray(save::happinessKeys[1], pet.happiness);
+  save::setSaveArray(save::poopKeys[1], pet.droppings);
+  pet::startGame();
+}
+
+// Lets go of the stores and services that startPetScreen set up.
+inline void endPetScreenRun() {
+  save::resetStores();
+  services::notifications::setLocalNotifications(nullptr);
+}
 
 // The whole content area drawn in software, as the headless runs draw it.
 struct OffscreenRender {
