@@ -27,8 +27,8 @@ std::string levelLabel(int level) { return "lv " + std::to_string(level); }
 
 // One award on screen: its numbers and its display objects.
 struct AwardRun : std::enable_shared_from_this<AwardRun> {
-  // The pet-screen build whose flag this award holds up.
-  std::weak_ptr<pet::PetScreenBuild> owner;
+  // The pet-screen build whose flag this award holds up (its serial).
+  std::uint64_t owner = 0;
   double perLevel = 1000;  // P
   double fill = kBarEmpty;
   double remaining = 0;    // bar units still to count
@@ -137,7 +137,7 @@ struct AwardRun : std::enable_shared_from_this<AwardRun> {
     engine::display::removeAndReset(bar);
     engine::display::removeAndReset(cover);
     label.reset();
-    if (auto build = owner.lock()) build->part<GrowthState>().expAwardRunning = false;
+    if (pet::build().serial == owner) growth().expAwardRunning = false;
   }
 };
 
@@ -169,7 +169,7 @@ void awardExpWithGain(double gain) {
   growth().expAwardRunning = true;
   const double stored = currentSlotNumber(save::expKeys, 0);
   auto run = std::make_shared<AwardRun>();
-  run->owner = pet::currentBuild;
+  run->owner = pet::build().serial;
   run->perLevel = expPerLevel(currentStage());
   setCurrentSlotNumber(save::expKeys, stored + gain);
   run->fill = kBarEmpty + stored * kBarUnitsPerLevel / run->perLevel;

@@ -44,7 +44,7 @@ void replaceInPlace(const std::shared_ptr<engine::Sprite>& old, const std::share
 
 // 500 ms after the egg's "hatching" ended: the baby at home, standing, free
 // to walk.
-void showBaby(const std::shared_ptr<pet::PetScreenBuild>& build) {
+void showBaby() {
   const std::string key = save::currentSpecies();
   const float scale = pet::scaleForSpecies(key);
   auto baby = species::newCurrentPetSprite(engine::display::contentWidth() / 2, pet::homeYFor(key), scale, scale);
@@ -55,32 +55,24 @@ void showBaby(const std::shared_ptr<pet::PetScreenBuild>& build) {
   pet::petSprite = baby;
   pet::setIsEgg(false);
   pet::resetPetToIdle();
-  build->canWalk = true;
+  pet::build().canWalk = true;
 }
 
-// The 251st frame: an egg still standing as an egg plays "hatching" once.
-// True while `run` is still the build's latest hatching countdown.
-bool hatchRunCurrent(const std::shared_ptr<pet::PetScreenBuild>& build, std::uint64_t run) {
-  return build && build->standing() && build->part<HatchState>().run == run;
-}
-
-void hatchStep(const std::shared_ptr<pet::PetScreenBuild>& build, std::uint64_t run) {
+// The 251st frame: an egg still standing as an egg plays "hatching" once;
+// when it ends the baby is stored, and shown 500 ms later. Both wait in the
+// countdown's scope, which a teardown or a newer countdown closes.
+void hatchStep() {
   if (!pet::getIsEgg()) return;
-  build->canWalk = false;  // the idle walk stops here
+  pet::build().canWalk = false;  // the idle walk stops here
   if (!petOnScreen()) return;
   auto egg = pet::petSprite;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
   auto listener = std::make_shared<engine::ListenerId>(0);
-  *listener = egg->addSpriteListener([weak, listener, run, egg = std::weak_ptr<engine::Sprite>(egg)](
-                                         const engine::SpriteEvent& event) {
+  *listener = hatchState().countdown.onSprite(egg, [listener](const engine::SpriteEvent& event) {
     if (event.phase != engine::SpritePhase::Ended) return;
-    if (auto sprite = egg.lock()) sprite->removeListener(*listener);
-    auto b = weak.lock();
-    if (!hatchRunCurrent(b, run)) return;
+    const engine::Scope& countdown = hatchState().countdown;
+    countdown.removeListener(*listener);
     hatchEgg();
-    b->after(kBabySpriteDelayMs, [weak, run] {
-      if (auto b = weak.lock(); hatchRunCurrent(b, run)) showBaby(b);
-    });
+    countdown.after(kBabySpriteDelayMs, showBaby);
   });
   egg->setSequence("hatching");
   egg->play();
@@ -88,7 +80,15 @@ void hatchStep(const std::shared_ptr<pet::PetScreenBuild>& build, std::uint64_t 
 
 }  // namespace
 
-GrowthState& growth() { return pet::build().part<GrowthState>(); }
+GrowthState& growth() {
+  static GrowthState state;
+  return state;
+}
+
+HatchState& hatchState() {
+  static HatchState state;
+  return state;
+}
 
 void setIfLevelUp(bool value) { growth().leveledUp = value; }
 bool getIfLevelUp() { return growth().leveledUp; }
@@ -97,6 +97,8 @@ void resetGrowthForBuild() {
   GrowthState& state = growth();
   state = GrowthState{};
   state.extraScreenHeight = measureExtraScreenHeight();
+  // The battle's backdrop is an object of this pet screen's; it goes with it.
+  pet::screenScope().onClose([] { growth().battleBackdrop = {}; });
 }
 
 float measureExtraScreenHeight() { return engine::display::actualContentHeight() - kExtraHeightBase; }
@@ -175,22 +177,16 @@ void hatchEgg() {
 void startHatchingIfEgg() {
   save::setNewSaveArray(save::healthIndexBySlot[save::currentSlot()], save::kFullHealth);
   if (!pet::getIsEgg()) return;
-  auto build = pet::currentBuild;
-  HatchState& state = build->part<HatchState>();
-  if (state.countdown) build->removeEnterFrameListener(state.countdown);
-  const std::uint64_t run = ++state.run;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
+  HatchState& state = hatchState();
+  state.countdown.close();
+  state.countdown = pet::screenScope().child();
   auto frames = std::make_shared<int>(0);
   auto id = std::make_shared<engine::ListenerId>(0);
-  *id = build->addEnterFrameListener([weak, frames, id, run](const engine::FrameEvent&) {
+  *id = state.countdown.onEnterFrame([frames, id](const engine::FrameEvent&) {
     if (++*frames <= kHatchWaitFrames) return;
-    auto b = weak.lock();
-    if (!b) return;
-    b->removeEnterFrameListener(*id);
-    if (b->part<HatchState>().countdown == *id) b->part<HatchState>().countdown = 0;
-    if (hatchRunCurrent(b, run)) hatchStep(b, run);
+    hatchState().countdown.removeListener(*id);
+    hatchStep();
   });
-  state.countdown = *id;
 }
 
 }  // namespace battle

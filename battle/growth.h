@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "engine/display/object.h"
+#include "engine/scene/scope.h"
 #include "save/save.h"
 
 namespace battle {
@@ -40,16 +41,17 @@ struct GrowthState {
   BattleBackdrop battleBackdrop{};
 };
 
-// The hatching countdown under way in a build, and which one it is: a new
-// countdown (a slot switch to another egg, a new pet) retires the one before.
+// The hatching countdown under way on the pet screen: a child scope of the
+// pet screen's, so a teardown drops it, and a new countdown (a slot switch to
+// another egg, a new pet) retires the one before by closing it.
 struct HatchState {
-  engine::ListenerId countdown = 0;
-  std::uint64_t run = 0;
+  engine::Scope countdown{};
 };
 
-// The state of the pet-screen build in force (a part of pet::currentBuild,
-// so every build starts with a fresh one).
+// The state of the pet-screen build in force; every build starts it afresh
+// (resetGrowthForBuild).
 GrowthState& growth();
+HatchState& hatchState();
 
 // True while the evolution scene runs; every build clears it.
 extern bool isVOXAVOLVING;

@@ -1,6 +1,7 @@
 #include "care/battle_menu.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "app/fixed_settings.h"
@@ -19,20 +20,20 @@
 namespace care {
 namespace {
 
-using Build = std::shared_ptr<pet::PetScreenBuild>;
-
 // --- the battle button's one listener --------------------------------------
 
-void putHandler(pet::PetScreenBuild& b, BattleButtonHandler kind, engine::TouchListener fn) {
-  BattleMenuState& m = battleMenuState(b);
-  detachListener(b.battleButtonTouch, m.handlerId);
+// The handler is a listener of the build's scope on the build's battle button.
+void putHandler(BattleButtonHandler kind, engine::TouchListener fn) {
+  pet::PetScreenBuild& b = pet::build();
+  BattleMenuState& m = battleMenuState();
+  b.scope().removeListener(std::exchange(m.handlerId, 0));
   m.handler = BattleButtonHandler::None;
-  if (!b.battleButtonTouch || !fn) return;
-  m.handlerId = b.battleButtonTouch->addTouchListener(std::move(fn));
-  m.handler = kind;
+  if (!fn) return;
+  m.handlerId = b.scope().onTouch(b.battleButtonTouch, std::move(fn));
+  if (m.handlerId) m.handler = kind;
 }
 
-void takeHandlerOff(pet::PetScreenBuild& b) { putHandler(b, BattleButtonHandler::None, {}); }
+void takeHandlerOff() { putHandler(BattleButtonHandler::None, {}); }
 
 // What every close of a menu gives back.
 void releaseBusy(pet::PetScreenBuild& b) {
@@ -51,15 +52,27 @@ struct Entry {
   std::function<void()> onRelease;
 };
 
-engine::GroupPtr buildMenu(const std::string& name, const std::vector<Entry>& entries,
-                           std::vector<std::pair<engine::ObjectPtr, std::function<void()>>>& bars) {
-  auto group = engine::display::newGroup();
+// The menu of the build in force, by which one.
+engine::GroupPtr& menuOf(BattleMenuState& m, bool online) { return online ? m.onlineMenu : m.menu; }
+engine::Scope& scopeOf(BattleMenuState& m, bool online) { return online ? m.onlineMenuScope : m.menuScope; }
+bool& leavingOf(BattleMenuState& m, bool online) { return online ? m.onlineEntryChosen : m.entryChosen; }
+
+// A menu in a scope of its own, made anew (the one shown before goes); its
+// entries take touches once it has slid in from the right.
+void showMenu(bool online, const std::string& name, const std::vector<Entry>& entries) {
+  BattleMenuState& m = battleMenuState();
+  const engine::Scope& scope = reopenPanel(scopeOf(m, online), [online] { menuOf(battleMenuState(), online).reset(); });
+  leavingOf(m, online) = false;
+
+  auto group = scope.own(engine::display::newGroup());
   group->name = name;
+  menuOf(m, online) = group;
   const float n = static_cast<float>(entries.size());
   const float height = (n - 1) * kMenuEntrySpacing + kMenuEntryHeight + 40;
   auto panel = engine::display::newRoundedRect(group, 320, kMenuCentreY, kMenuEntryWidth + 40, height, 5);
   panel->setFillColor(0, 0, 0, 0.6f);
   const float firstY = kMenuCentreY - (n - 1) * kMenuEntrySpacing / 2;
+  std::vector<std::pair<engine::ObjectPtr, std::function<void()>>> bars;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const float y = firstY + kMenuEntrySpacing * static_cast<float>(i);
     auto bar = engine::display::newRect(group, 320, y, kMenuEntryWidth, kMenuEntryHeight);
@@ -77,27 +90,17 @@ engine::GroupPtr buildMenu(const std::string& name, const std::vector<Entry>& en
                               .color = {1, 1, 1, 1}});
     bars.emplace_back(bar, entries[i].onRelease);
   }
-  return group;
-}
 
-// Slides a menu in from the right; its entries take touches once it is in.
-void slideIn(const Build& build, const engine::GroupPtr& group,
-             std::vector<std::pair<engine::ObjectPtr, std::function<void()>>> bars) {
   group->x = kMenuOffscreenDx;
-  build->transitionTo(group, {.time = kMenuSlideInMs, .x = 0.f, .onComplete = [bars] {
-                                for (const auto& [bar, act] : bars) {
-                                  bar->addTouchListener([act](const engine::TouchEvent& e) { return beepThenAct(e, act); });
-                                }
-                              }});
+  scope.transitionTo(group, {.time = kMenuSlideInMs, .x = 0.f, .onComplete = [scope, bars] {
+                               for (const auto& [bar, act] : bars)
+                                 scope.onTouch(bar, [act](const engine::TouchEvent& e) { return beepThenAct(e, act); });
+                             }});
 }
-
-// The menu of the build in force, by which one.
-engine::GroupPtr& menuOf(BattleMenuState& m, bool online) { return online ? m.onlineMenu : m.menu; }
-bool& leavingOf(BattleMenuState& m, bool online) { return online ? m.onlineEntryChosen : m.entryChosen; }
 
 // An entry was released: the menu takes no further releases.
 bool claimEntry(bool online) {
-  BattleMenuState& m = battleMenuState(pet::build());
+  BattleMenuState& m = battleMenuState();
   if (!menuOf(m, online) || leavingOf(m, online)) return false;
   leavingOf(m, online) = true;
   return true;
@@ -107,18 +110,16 @@ bool claimEntry(bool online) {
 std::function<void()> slideOutThen(bool online, std::function<void()> target) {
   return [online, target = std::move(target)] {
     if (!claimEntry(online)) return;
-    auto build = pet::currentBuild;
-    engine::GroupPtr group = menuOf(battleMenuState(*build), online);
-    std::weak_ptr<pet::PetScreenBuild> weak = build;
-    build->transitionTo(group, {.time = kMenuSlideOutMs, .x = group->x + kMenuOffscreenDx, .onComplete = [weak, online, target] {
-                                  auto b = weak.lock();
-                                  if (!b) return;
-                                  BattleMenuState& m = battleMenuState(*b);
-                                  engine::display::removeAndReset(menuOf(m, online));
-                                  leavingOf(m, online) = false;
-                                  takeHandlerOff(*b);
-                                  target();
-                                }});
+    BattleMenuState& m = battleMenuState();
+    const engine::Scope& scope = scopeOf(m, online);
+    const engine::GroupPtr& group = menuOf(m, online);
+    scope.transitionTo(group, {.time = kMenuSlideOutMs, .x = group->x + kMenuOffscreenDx, .onComplete = [online, target] {
+                                 BattleMenuState& mm = battleMenuState();
+                                 scopeOf(mm, online).close();
+                                 leavingOf(mm, online) = false;
+                                 takeHandlerOff();
+                                 target();
+                               }});
   };
 }
 
@@ -126,8 +127,8 @@ std::function<void()> slideOutThen(bool online, std::function<void()> target) {
 std::function<void()> removeThen(bool online, std::function<void()> target) {
   return [online, target = std::move(target)] {
     if (!claimEntry(online)) return;
-    BattleMenuState& m = battleMenuState(pet::build());
-    engine::display::removeAndReset(menuOf(m, online));
+    BattleMenuState& m = battleMenuState();
+    scopeOf(m, online).close();
     leavingOf(m, online) = false;
     target();
   };
@@ -137,12 +138,11 @@ std::function<void()> removeThen(bool online, std::function<void()> target) {
 // screen back. While a chosen entry's slide-out runs it ignores releases.
 bool onMenuClose(const engine::TouchEvent& event, bool online) {
   return beepThenAct(event, [online] {
-    auto build = pet::currentBuild;
-    pet::PetScreenBuild& b = *build;
-    BattleMenuState& m = battleMenuState(b);
-    engine::GroupPtr& group = menuOf(m, online);
+    pet::PetScreenBuild& b = pet::build();
+    BattleMenuState& m = battleMenuState();
+    const engine::GroupPtr& group = menuOf(m, online);
     if (group && leavingOf(m, online)) return;
-    takeHandlerOff(b);
+    takeHandlerOff();
     releaseBusy(b);
     if (!group) {  // the submenu already went ("Show Invites")
       attachBattleButtonTouch();
@@ -150,15 +150,12 @@ bool onMenuClose(const engine::TouchEvent& event, bool online) {
     }
     leavingOf(m, online) = true;  // its entries are done too
     engine::transition::cancel(group);  // a slide-in still under way
-    std::weak_ptr<pet::PetScreenBuild> weak = build;
-    build->transitionTo(group, {.time = kMenuCloseMs, .x = group->x + kMenuOffscreenDx, .onComplete = [weak, online] {
-                                  auto bb = weak.lock();
-                                  if (!bb) return;
-                                  BattleMenuState& mm = battleMenuState(*bb);
-                                  engine::display::removeAndReset(menuOf(mm, online));
-                                  leavingOf(mm, online) = false;
-                                  attachBattleButtonTouch();
-                                }});
+    scopeOf(m, online).transitionTo(group, {.time = kMenuCloseMs, .x = group->x + kMenuOffscreenDx, .onComplete = [online] {
+                                              BattleMenuState& mm = battleMenuState();
+                                              scopeOf(mm, online).close();
+                                              leavingOf(mm, online) = false;
+                                              attachBattleButtonTouch();
+                                            }});
   });
 }
 
@@ -195,30 +192,27 @@ int highestLevel() {
 
 bool onBattleButtonTouch(const engine::TouchEvent& event) {
   return beepThenAct(event, [] {
-    auto build = pet::currentBuild;
-    pet::PetScreenBuild& b = *build;
+    pet::PetScreenBuild& b = pet::build();
     if (!pet::buttonMayAct(pet::ActionButton::Battle, b)) return;
     battle::saveHomePositions();
     if (save::currentSlotInt(save::hungerKeys, 0) == 0 || b.isSick || b.isHurt) {
       b.walkHalted = true;
       b.walkingRight = std::nullopt;
-      refuseCare(build);
+      refuseCare();
       return;
     }
-    takeHandlerOff(b);
+    takeHandlerOff();
     b.canWalk = false;
     b.isBusy = true;
     b.savedWalkSteps = b.walkSteps;
     b.walkSteps = pet::PetScreenBuild::walkStepLimit + 20;
     auto sprite = pet::petSprite;
-    std::weak_ptr<pet::PetScreenBuild> weak = build;
-    auto open = [weak] {
-      auto bb = weak.lock();
-      if (!bb) return;
-      bb->isBusy = true;
-      bb->walkingRight = std::nullopt;
-      bb->walkHalted = true;
-      const bool reached = highestLevel() >= bb->featureLevel;
+    auto open = [] {
+      pet::PetScreenBuild& bb = pet::build();
+      bb.isBusy = true;
+      bb.walkingRight = std::nullopt;
+      bb.walkHalted = true;
+      const bool reached = highestLevel() >= bb.featureLevel;
       save::setNewNewSaveArray(kFeatureLevelIndex, reached);
       engine::print(std::string("getNewNewSaveArray(22) = ") + (reached ? "true" : "false"));
       showBattleMenu();
@@ -230,15 +224,11 @@ bool onBattleButtonTouch(const engine::TouchEvent& event) {
     sprite->x = pet::kPetHomeX;
     sprite->setSequence("standing");
     sprite->play();
-    build->transitionTo(sprite, {.time = 1, .onComplete = open});
+    b.scope().transitionTo(sprite, {.time = 1, .onComplete = open});
   });
 }
 
 void showBattleMenu() {
-  auto build = pet::currentBuild;
-  BattleMenuState& m = battleMenuState(*build);
-  engine::display::removeAndReset(m.menu);
-  m.entryChosen = false;
   const std::string platform = engine::platform::platformName();
   const std::vector<Entry> entries = {
       {chartEntryText(platform), chartEntrySize(platform), slideOutThen(false, [] { modeEntries().showChart(); })},
@@ -253,34 +243,24 @@ void showBattleMenu() {
        })},
       {"ONLINE", 32, slideOutThen(false, [] { showOnlineMenu(); })},
   };
-  std::vector<std::pair<engine::ObjectPtr, std::function<void()>>> bars;
-  m.menu = buildMenu("battleMenu", entries, bars);
-  putHandler(*build, BattleButtonHandler::MenuClose, [](const engine::TouchEvent& e) { return onMenuClose(e, false); });
-  slideIn(build, m.menu, std::move(bars));
+  showMenu(false, "battleMenu", entries);
+  putHandler(BattleButtonHandler::MenuClose, [](const engine::TouchEvent& e) { return onMenuClose(e, false); });
 }
 
 void showOnlineMenu() {
-  auto build = pet::currentBuild;
-  BattleMenuState& m = battleMenuState(*build);
-  engine::display::removeAndReset(m.onlineMenu);
-  m.onlineEntryChosen = false;
   const std::vector<Entry> entries = {
       {"VOXA-ONLINE", 32, slideOutThen(true, [] { modeEntries().openLobby(); })},
       {"Leader Board", 32, slideOutThen(true, [] { showLeaderBoard(); })},
       {"Show Invites", 32, removeThen(true, [] { showInvites(); })},
       {"Select Players", 32, slideOutThen(true, [] { modeEntries().startOnlineBattle(OnlineStart::PlayerPicker); })},
   };
-  std::vector<std::pair<engine::ObjectPtr, std::function<void()>>> bars;
-  m.onlineMenu = buildMenu("onlineMenu", entries, bars);
-  putHandler(*build, BattleButtonHandler::OnlineMenuClose,
-             [](const engine::TouchEvent& e) { return onMenuClose(e, true); });
-  slideIn(build, m.onlineMenu, std::move(bars));
+  showMenu(true, "onlineMenu", entries);
+  putHandler(BattleButtonHandler::OnlineMenuClose, [](const engine::TouchEvent& e) { return onMenuClose(e, true); });
 }
 
 void showLeaderBoard() {
-  pet::PetScreenBuild& b = pet::build();
-  takeHandlerOff(b);
-  releaseBusy(b);
+  takeHandlerOff();
+  releaseBusy(pet::build());
   attachBattleButtonTouch();
   const int score = highestLevel();
   if (!battle::gamesService.system) {
@@ -290,32 +270,16 @@ void showLeaderBoard() {
   battle::gamesService.system->submitScore(app::fixedSettings().leaderboardId, score, onLeaderBoardReply);
 }
 
-void attachBattleButtonTouch() {
-  putHandler(pet::build(), BattleButtonHandler::BattleButtonTouch, onBattleButtonTouch);
-}
+void attachBattleButtonTouch() { putHandler(BattleButtonHandler::BattleButtonTouch, onBattleButtonTouch); }
 
 void detachBattleButtonTouch() {
-  pet::PetScreenBuild& b = pet::build();
-  if (battleMenuState(b).handler == BattleButtonHandler::BattleButtonTouch) takeHandlerOff(b);
+  if (battleMenuState().handler == BattleButtonHandler::BattleButtonTouch) takeHandlerOff();
 }
 
-void setBattleButtonHandler(engine::TouchListener handler) {
-  putHandler(pet::build(), BattleButtonHandler::Mode, std::move(handler));
-}
+void setBattleButtonHandler(engine::TouchListener handler) { putHandler(BattleButtonHandler::Mode, std::move(handler)); }
 
-BattleButtonHandler battleButtonHandler() { return battleMenuState(pet::build()).handler; }
+BattleButtonHandler battleButtonHandler() { return battleMenuState().handler; }
 
-void attachBattleButton(const std::shared_ptr<pet::PetScreenBuild>& build) {
-  if (!build) return;
-  putHandler(*build, BattleButtonHandler::BattleButtonTouch, onBattleButtonTouch);
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  build->onTeardown([weak] {
-    if (auto b = weak.lock()) {
-      BattleMenuState& m = battleMenuState(*b);
-      engine::display::removeAndReset(m.menu);
-      engine::display::removeAndReset(m.onlineMenu);
-    }
-  });
-}
+void attachBattleButton(pet::PetScreenBuild&) { attachBattleButtonTouch(); }
 
 }  // namespace care

@@ -55,6 +55,6 @@ void setBattleButtonHandler(engine::TouchListener handler);  // a mode's own
 BattleButtonHandler battleButtonHandler();
 
 // The build's last step: onBattleButtonTouch on the battle button.
-void attachBattleButton(const std::shared_ptr<pet::PetScreenBuild>& build);
+void attachBattleButton(pet::PetScreenBuild& build);
 
 }  // namespace care

@@ -29,8 +29,9 @@ std::shared_ptr<engine::Sprite> foodSpriteFor(Food food) {
                        apple ? kAppleSpriteScale : kPizzaSpriteScale, apple ? "apple" : "pizza");
 }
 
-void finishEating(pet::PetScreenBuild& b, bool thenSick) {
-  engine::display::removeAndReset(b.foodSprite);
+void finishEating(bool thenSick) {
+  pet::PetScreenBuild& b = pet::build();
+  engine::display::removeAndReset(actions().foodSprite);
   b.foodMenuOpen = false;
   b.isEating = false;
   b.canWalk = true;
@@ -49,10 +50,10 @@ FeedingValues readFeedingValues() {
 }
 
 void eatFood() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
+  pet::PetScreenBuild& b = pet::build();
+  CareActionsState& s = actions();
   b.isEating = true;
-  const Food food = actions(b).chosenFood;
+  const Food food = s.chosenFood;
   const FeedingOutcome outcome = feedingOutcome(food, readFeedingValues());
   for (FeedingField field : outcome.writes) saveField(field, outcome.after);
 
@@ -61,23 +62,20 @@ void eatFood() {
     b.foodMenuOpen = false;
     b.walkHalted = false;
     b.walkingRight = false;
-    refuseCare(build);
-    actions(b).foodMenuShown = false;
+    refuseCare();
+    s.foodMenuShown = false;
     return;
   }
 
-  engine::display::removeAndReset(b.foodSprite);  // a meal still on screen never stays behind
-  b.foodSprite = foodSpriteFor(food);
-  if (b.foodSprite) b.foodSprite->name = "foodSprite";
+  engine::display::removeAndReset(s.foodSprite);  // a meal still on screen never stays behind
+  s.foodSprite = b.scope().own(foodSpriteFor(food));
+  if (s.foodSprite) s.foodSprite->name = "foodSprite";
   if (pet::petSprite) {
     pet::petSprite->setSequence("eating");
     pet::petSprite->play();
   }
   const bool thenSick = outcome.reaction == FeedingReaction::EatsThenSick;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  build->after(kEatingMs, [weak, thenSick] {
-    if (auto bb = weak.lock()) finishEating(*bb, thenSick);
-  });
+  b.scope().after(kEatingMs, [thenSick] { finishEating(thenSick); });
 }
 
 }  // namespace care

@@ -1,6 +1,7 @@
 #include "care/care_hooks.h"
 
 #include "care/battle_menu.h"
+#include "care/care_state.h"
 #include "care/care_tick.h"
 #include "care/cleaning.h"
 #include "care/food_menu.h"
@@ -12,14 +13,14 @@ namespace care {
 
 void installCareHooks() {
   pet::BuildHooks& hooks = pet::buildHooks();
+  hooks.openScreens = openCareScreens;
   hooks.attachStatsButton = attachStatsButton;
   hooks.attachFoodButton = attachFoodButton;
   hooks.careTick = careTick;
   hooks.careTickInterval = careTickInterval;
-  hooks.attachCleanAndMedicalButtons = [](const std::shared_ptr<pet::PetScreenBuild>& build) {
-    if (!build) return;
-    if (build->cleanButtonTouch) build->cleanButtonTouch->addTouchListener(onCleanButtonTouch);
-    if (build->medicalButtonTouch) build->medicalButtonTouch->addTouchListener(onMedicalButtonTouch);
+  hooks.attachCleanAndMedicalButtons = [](pet::PetScreenBuild& build) {
+    build.scope().onTouch(build.cleanButtonTouch, onCleanButtonTouch);
+    build.scope().onTouch(build.medicalButtonTouch, onMedicalButtonTouch);
   };
   hooks.attachBattleButton = attachBattleButton;
 }

@@ -1,41 +1,70 @@
 #pragma once
-// The care screens' own values of one pet-screen build (build->part<...>()),
-// made anew with every build and gone with it. What other screens must see
-// (the mode flags, the panel's and the food menu's objects, the sweep) lives
-// in the build itself.
+// The care screens' own values on the pet screen in force: made anew by every
+// build (the build step openCareScreens) and each panel's objects gone with
+// the panel's scope, a child of the pet screen's scope, so a teardown closes
+// them all.
 #include <memory>
 #include <vector>
 
 #include "care/feeding_rules.h"
 #include "care/stats_panel_rules.h"
 #include "engine/display/display.h"
+#include "engine/scene/scope.h"
 #include "pet/pet_screen_state.h"
 
 namespace care {
 
-// Feeding, refusing, cleaning and medicine.
-struct CareActionsState {
-  Food chosenFood = Food::Nothing;
-  // The food menu's own open state, toggled by the food button; foodMenuOpen
-  // stays set until the pet has finished eating.
-  bool foodMenuShown = false;
-  engine::ListenerId appleListener = 0, pizzaListener = 0;
-
-  // The refusal under way: the sprite it plays on and how it is watched.
-  std::weak_ptr<engine::Sprite> refusingSprite{};
-  engine::ListenerId refuseEndListener = 0;
-  engine::ListenerId refuseWatch = 0;
-
-  // Medicine's animation, back to "standing" when it ends.
-  std::weak_ptr<engine::Sprite> healingSprite{};
-  engine::ListenerId medicineEndListener = 0;
-
-  // The sweep's per-frame check.
-  engine::ListenerId cleaningCheck = 0;
+// The food menu's two food images and its slides.
+struct FoodMenuParts {
+  std::shared_ptr<engine::Image> apple{};
+  std::shared_ptr<engine::Image> pizza{};
+  engine::transition::Handle tran1{};  // slide-in
+  engine::transition::Handle tran2{};  // slide-out
 };
 
-// The stats panel's pieces that only it uses.
+// The food menu, the meal, the refusal, medicine and the sweep.
+struct CareActionsState {
+  Food chosenFood = Food::Nothing;
+
+  // The food menu: its scope, open from openFoodMenu to the end of its
+  // slide-out. foodMenuShown is the menu's own open state, toggled by the
+  // food button; foodMenuOpen (on the build) stays set until the pet has
+  // finished eating.
+  engine::Scope foodMenu{};
+  bool foodMenuShown = false;
+  engine::GroupPtr foodMenuGroup{};
+  engine::ObjectPtr foodMenuImage{};
+  FoodMenuParts foodMenuParts{};
+  engine::ListenerId appleListener = 0, pizzaListener = 0;
+  // The food being eaten.
+  std::shared_ptr<engine::Sprite> foodSprite{};
+
+  // The refusal under way: the sprite's end and the watch; and the shake of
+  // each button, which a new refusal of the same button starts over.
+  engine::Scope refusal{};
+  std::shared_ptr<engine::Sprite> refusingSprite{};
+  engine::Scope foodButtonShake{}, medicalButtonShake{};
+
+  // Medicine's animation, back to "standing" when it ends.
+  engine::Scope medicine{};
+
+  // The cleaning sweep.
+  engine::Scope sweep{};
+  engine::ObjectPtr cleaningSweep{};
+  engine::transition::Handle cleaningSweepMove{};
+};
+
+// The stats panel: its scope is open from showStatsPanel to the end of its
+// slide-out.
 struct StatsPanelState {
+  engine::Scope panel{};
+  engine::GroupPtr statsPanel{};
+  engine::ObjectPtr statsPanelFrame{}, settingsGear{};
+  std::shared_ptr<engine::Text> speciesNameText{}, levelText{}, speedText{}, powerText{}, defenceText{}, hpText{};
+  double statsSlideTime = 100;
+  bool statsShown = false;
+  engine::transition::Handle statsSlideIn{}, statsSlideOut{};
+
   std::vector<std::shared_ptr<engine::Text>> statLabels;  // 8, filled anew at each opening
   std::shared_ptr<engine::Sprite> portrait{};
   std::shared_ptr<engine::Rect> happyBar{}, hungryBar{}, healthBar{};
@@ -52,8 +81,10 @@ struct BattleMenuState {
   BattleButtonHandler handler = BattleButtonHandler::None;
   engine::ListenerId handlerId = 0;
 
-  engine::GroupPtr menu{};        // the five entries
-  engine::GroupPtr onlineMenu{};  // the online submenu
+  // The five entries and the online submenu, each in a scope of its own.
+  engine::Scope menuScope{}, onlineMenuScope{};
+  engine::GroupPtr menu{};
+  engine::GroupPtr onlineMenu{};
   // Set once an entry of the shown menu is released: from then on the
   // menu's close handler ignores the battle button until the entry's
   // slide-out has handed over.
@@ -61,8 +92,23 @@ struct BattleMenuState {
   bool onlineEntryChosen = false;
 };
 
-inline CareActionsState& actions(pet::PetScreenBuild& build) { return build.part<CareActionsState>(); }
-inline StatsPanelState& statsPanelState(pet::PetScreenBuild& build) { return build.part<StatsPanelState>(); }
-inline BattleMenuState& battleMenuState(pet::PetScreenBuild& build) { return build.part<BattleMenuState>(); }
+struct CareScreens {
+  CareActionsState actions;
+  StatsPanelState stats;
+  BattleMenuState battle;
+};
+
+// The care screens of the build in force.
+CareScreens& careScreens();
+inline CareActionsState& actions() { return careScreens().actions; }
+inline StatsPanelState& statsPanelState() { return careScreens().stats; }
+inline BattleMenuState& battleMenuState() { return careScreens().battle; }
+
+// The build step: fresh care screens for this build.
+void openCareScreens(pet::PetScreenBuild& build);
+
+// Opens `scope` anew as a child of the pet screen's scope (closing what it
+// held before), with `onClose` run at its close.
+const engine::Scope& reopenPanel(engine::Scope& scope, std::function<void()> onClose = {});
 
 }  // namespace care

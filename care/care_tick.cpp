@@ -15,15 +15,15 @@ namespace {
 
 bool screenHoldsPet(const pet::PetScreenBuild& b) { return b.menuOpen || b.foodMenuOpen || b.statsOpen || b.isBusy; }
 
-void droppingStep(const std::shared_ptr<pet::PetScreenBuild>& build);
+void droppingStep();
 
-void tickOn(const std::shared_ptr<pet::PetScreenBuild>& build) {
-  pet::PetScreenBuild& b = *build;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
+// The tick and its dropping step run in the build's scope: a teardown in
+// between stops them.
+void tickOn() {
+  pet::PetScreenBuild& b = pet::build();
+  const engine::Scope& scope = b.scope();
   if (b.isEgg || screenHoldsPet(b)) {
-    pet::careTickTimer = build->after(kCareTickRetryMs, [weak] {
-      if (auto bb = weak.lock()) tickOn(bb);
-    });
+    pet::careTickTimer = scope.after(kCareTickRetryMs, tickOn);
     return;
   }
   const int hunger = save::currentSlotInt(save::hungerKeys, 0);
@@ -34,13 +34,11 @@ void tickOn(const std::shared_ptr<pet::PetScreenBuild>& build) {
     pet::petSprite->setSequence("pooping");
     pet::petSprite->play();
   }
-  build->after(kDroppingStepMs, [weak] {
-    if (auto bb = weak.lock()) droppingStep(bb);
-  });
+  scope.after(kDroppingStepMs, droppingStep);
 }
 
-void droppingStep(const std::shared_ptr<pet::PetScreenBuild>& build) {
-  pet::PetScreenBuild& b = *build;
+void droppingStep() {
+  pet::PetScreenBuild& b = pet::build();
   const bool free = !screenHoldsPet(b);
   if (!b.isEgg && free) holdPet(b);
   if (b.isHurt || (b.isSick && free)) holdPet(b);
@@ -63,10 +61,7 @@ void droppingStep(const std::shared_ptr<pet::PetScreenBuild>& build) {
     if (b.backgroundImage) b.backgroundImage->toBack();
   }
 
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  pet::careTickTimer = build->after(careTickInterval(), [weak] {
-    if (auto bb = weak.lock()) tickOn(bb);
-  });
+  pet::careTickTimer = b.scope().after(careTickInterval(), tickOn);
   b.isCleaning = false;
 
   if (b.poopSprites.size() >= 2) {
@@ -87,7 +82,7 @@ double careTickInterval() {
   return byStage[static_cast<std::size_t>(battle::stageNumber(*stage) - 1)];
 }
 
-void careTick() { tickOn(pet::currentBuild); }
+void careTick() { tickOn(); }
 
 void holdPet(pet::PetScreenBuild& b) {
   b.canWalk = false;

@@ -7,17 +7,6 @@
 #include "save/save.h"
 
 namespace care {
-namespace {
-
-void stopSweep(pet::PetScreenBuild& b) {
-  b.removeEnterFrameListener(actions(b).cleaningCheck);
-  actions(b).cleaningCheck = 0;
-  engine::transition::cancel(b.cleaningSweepMove);
-  b.cleaningSweepMove = {};
-  engine::display::removeAndReset(b.cleaningSweep);
-}
-
-}  // namespace
 
 std::shared_ptr<engine::Image> newCleanBeam() {
   auto beam = engine::display::newImageRect(nullptr, kCleanBeamImage, kCleanBeamWidth, kCleanBeamHeight);
@@ -28,30 +17,27 @@ std::shared_ptr<engine::Image> newCleanBeam() {
 }
 
 void cleanPoops() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
-  stopSweep(b);
+  pet::PetScreenBuild& b = pet::build();
+  CareActionsState& s = actions();
+  // The sweep's scope holds the beam, its move and its per-frame check.
+  const engine::Scope& sweep = reopenPanel(s.sweep, [] {
+    CareActionsState& st = actions();
+    st.cleaningSweepMove = {};
+    st.cleaningSweep.reset();
+  });
+  if (!sweep) return;
   b.isCleaning = true;
-  auto beam = newCleanBeam();
+  auto beam = sweep.own(newCleanBeam());
   beam->x = kSweepFromX;
-  b.cleaningSweep = beam;
+  s.cleaningSweep = beam;
 
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  std::weak_ptr<engine::Image> weakBeam = beam;
-  b.cleaningSweepMove = build->transitionTo(beam, {.time = kSweepMs,
-                                                   .x = kSweepToX,
-                                                   .onComplete = [weak] {
-                                                     auto bb = weak.lock();
-                                                     if (!bb) return;
-                                                     bb->isCleaning = false;
-                                                     stopSweep(*bb);
-                                                     save::setSaveArray(save::poopKeys[save::currentSlot()], 0);
-                                                   }});
-  actions(b).cleaningCheck = build->addEnterFrameListener([weak, weakBeam](const engine::FrameEvent&) {
-    auto bb = weak.lock();
-    auto sweep = weakBeam.lock();
-    if (!bb || !sweep) return;
-    if (sweep->x >= kSweepClearsFromX && sweep->x <= kSweepClearsToX && !bb->poopSprites.empty()) {
+  s.cleaningSweepMove = sweep.transitionTo(beam, {.time = kSweepMs, .x = kSweepToX, .onComplete = [] {
+                                                    pet::build().isCleaning = false;
+                                                    save::setSaveArray(save::poopKeys[save::currentSlot()], 0);
+                                                    actions().sweep.close();
+                                                  }});
+  sweep.onEnterFrame([beam](const engine::FrameEvent&) {
+    if (beam->x >= kSweepClearsFromX && beam->x <= kSweepClearsToX && !pet::build().poopSprites.empty()) {
       pet::removePoops();
     }
   });

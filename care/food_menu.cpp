@@ -1,6 +1,7 @@
 #include "care/food_menu.h"
 
 #include <cmath>
+#include <utility>
 
 #include "care/care_actions.h"
 #include "care/care_layout_tables.h"
@@ -69,132 +70,124 @@ void storeMartCountsWhereUnset() {
   }
 }
 
-void detachFoodListeners(pet::PetScreenBuild& build) {
-  CareActionsState& s = actions(build);
-  detachListener(build.foodMenuParts.apple, s.appleListener);
-  detachListener(build.foodMenuParts.pizza, s.pizzaListener);
+void detachFoodListeners() {
+  CareActionsState& s = actions();
+  s.foodMenu.removeListener(std::exchange(s.appleListener, 0));
+  s.foodMenu.removeListener(std::exchange(s.pizzaListener, 0));
 }
 
-void removeFoodMenuObjects(pet::PetScreenBuild& build) {
-  engine::display::removeAndReset(build.foodMenuImage);
-  engine::display::removeAndReset(build.foodMenuParts.apple);
-  engine::display::removeAndReset(build.foodMenuParts.pizza);
-  engine::display::removeAndReset(build.foodMenuGroup);
+// What the menu's close lets go of (its scope has removed the objects).
+void forgetFoodMenu() {
+  CareActionsState& s = actions();
+  s.foodMenuGroup.reset();
+  s.foodMenuImage.reset();
+  s.foodMenuParts = {};
+  s.appleListener = s.pizzaListener = 0;
 }
 
-void chooseFood(Food food, engine::ListenerId CareActionsState::*own, const engine::ObjectPtr& image) {
-  auto build = pet::currentBuild;
+void chooseFood(Food food, engine::ListenerId CareActionsState::*own) {
+  CareActionsState& s = actions();
   setChosenFood(foodName(food));
-  detachListener(image, actions(*build).*own);
+  s.foodMenu.removeListener(std::exchange(s.*own, 0));
   closeFoodMenu();
   eatFood();
 }
 
 }  // namespace
 
-void setChosenFood(std::string_view food) { actions(pet::build()).chosenFood = foodFromName(food); }
-std::string getChosenFood() { return std::string(foodName(actions(pet::build()).chosenFood)); }
+void setChosenFood(std::string_view food) { actions().chosenFood = foodFromName(food); }
+std::string getChosenFood() { return std::string(foodName(actions().chosenFood)); }
 
 bool onFoodButtonTouch(const engine::TouchEvent& event) {
   return beepThenAct(event, [] {
-    auto build = pet::currentBuild;
-    if (!pet::buttonMayAct(pet::ActionButton::Food, *build)) return;
-    if (build->isSick || build->isHurt) {
-      refuseCare(build);
+    pet::PetScreenBuild& b = pet::build();
+    if (!pet::buttonMayAct(pet::ActionButton::Food, b)) return;
+    if (b.isSick || b.isHurt) {
+      refuseCare();
       return;
     }
-    CareActionsState& s = actions(*build);
+    CareActionsState& s = actions();
     if (!s.foodMenuShown) {
       openFoodMenu();
-      if (build->foodMenuParts.apple) s.appleListener = build->foodMenuParts.apple->addTouchListener(onAppleTouch);
-      if (build->foodMenuParts.pizza) s.pizzaListener = build->foodMenuParts.pizza->addTouchListener(onPizzaTouch);
+      s.appleListener = s.foodMenu.onTouch(s.foodMenuParts.apple, onAppleTouch);
+      s.pizzaListener = s.foodMenu.onTouch(s.foodMenuParts.pizza, onPizzaTouch);
     } else {
       closeFoodMenu();
-      build->foodMenuOpen = false;
+      b.foodMenuOpen = false;
       pet::resumeCareTick();
-      detachFoodListeners(*build);
+      detachFoodListeners();
     }
   });
 }
 
 void openFoodMenu() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
+  pet::PetScreenBuild& b = pet::build();
+  CareActionsState& s = actions();
   pet::pauseCareTick();
   b.canWalk = false;
   b.walkingRight = std::nullopt;
   b.walkHalted = true;
   petToCentre();
-  actions(b).foodMenuShown = true;
+  s.foodMenuShown = true;
   b.foodMenuOpen = true;
-  engine::transition::cancel(b.foodMenuParts.tran2);
-  b.foodMenuParts.tran2 = {};
   // A menu that was still sliding out goes now, so none is left behind.
-  detachFoodListeners(b);
-  removeFoodMenuObjects(b);
+  const engine::Scope& menu = reopenPanel(s.foodMenu, forgetFoodMenu);
 
-  b.foodMenuGroup = engine::display::newGroup();
-  b.foodMenuGroup->name = "foodMenuGroup";
-  b.foodMenuImage = buildFoodMenuImage(b.foodMenuGroup);
+  s.foodMenuGroup = menu.own(engine::display::newGroup());
+  s.foodMenuGroup->name = "foodMenuGroup";
+  s.foodMenuImage = buildFoodMenuImage(s.foodMenuGroup);
   storeMartCountsWhereUnset();
-  b.foodMenuParts.apple = engine::display::newImageRect(b.foodMenuGroup, kAppleImage, 100, 112);
-  b.foodMenuParts.apple->name = "apple";
-  b.foodMenuParts.apple->x = 151;
-  b.foodMenuParts.apple->y = 576;
-  b.foodMenuParts.apple->xScale = b.foodMenuParts.apple->yScale = 1.7f;
-  b.foodMenuParts.pizza = engine::display::newImageRect(b.foodMenuGroup, kPizzaImage, 180, 171);
-  b.foodMenuParts.pizza->name = "pizza";
-  b.foodMenuParts.pizza->x = 485;
-  b.foodMenuParts.pizza->y = 576;
-  b.foodMenuParts.pizza->xScale = b.foodMenuParts.pizza->yScale = 1.2f;
+  auto& apple = s.foodMenuParts.apple;
+  apple = engine::display::newImageRect(s.foodMenuGroup, kAppleImage, 100, 112);
+  apple->name = "apple";
+  apple->x = 151;
+  apple->y = 576;
+  apple->xScale = apple->yScale = 1.7f;
+  auto& pizza = s.foodMenuParts.pizza;
+  pizza = engine::display::newImageRect(s.foodMenuGroup, kPizzaImage, 180, 171);
+  pizza->name = "pizza";
+  pizza->x = 485;
+  pizza->y = 576;
+  pizza->xScale = pizza->yScale = 1.2f;
 
-  b.foodMenuGroup->x = kFoodMenuSlideFrom;
+  s.foodMenuGroup->x = kFoodMenuSlideFrom;
   b.foodMenuSliding = true;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  b.foodMenuParts.tran1 = build->transitionTo(b.foodMenuGroup, {.time = kFoodSlideTimeMs,
-                                                                .x = kFoodMenuRestX,
-                                                                .onComplete = [weak] {
-                                                                  auto bb = weak.lock();
-                                                                  if (!bb) return;
-                                                                  bb->foodMenuParts.tran1 = {};
-                                                                  bb->foodMenuSliding = false;
-                                                                  petToCentre();
-                                                                }});
+  s.foodMenuParts.tran1 = menu.transitionTo(s.foodMenuGroup, {.time = kFoodSlideTimeMs,
+                                                              .x = kFoodMenuRestX,
+                                                              .onComplete = [] {
+                                                                actions().foodMenuParts.tran1 = {};
+                                                                pet::build().foodMenuSliding = false;
+                                                                petToCentre();
+                                                              }});
 }
 
 void closeFoodMenu() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
-  actions(b).foodMenuShown = false;
+  pet::PetScreenBuild& b = pet::build();
+  CareActionsState& s = actions();
+  s.foodMenuShown = false;
   b.foodMenuSliding = true;
-  engine::transition::cancel(b.foodMenuParts.tran1);
-  b.foodMenuParts.tran1 = {};
-  if (!b.foodMenuGroup) {
+  engine::transition::cancel(std::exchange(s.foodMenuParts.tran1, {}));
+  if (!s.foodMenuGroup) {
     b.foodMenuSliding = false;
     return;
   }
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  b.foodMenuParts.tran2 = build->transitionTo(
-      b.foodMenuGroup, {.time = kFoodSlideTimeMs,
-                        .x = b.foodMenuGroup->x + kFoodMenuSlideFrom,
-                        .onComplete = [weak] {
-                          auto bb = weak.lock();
-                          if (!bb) return;
-                          bb->foodMenuParts.tran2 = {};
-                          detachFoodListeners(*bb);
-                          removeFoodMenuObjects(*bb);
-                          bb->canWalk = true;
-                          pet::resumeCareTick();
-                          bb->walkingRight = false;
-                          bb->walkHalted = false;
-                          bb->foodMenuSliding = false;
-                        }});
+  s.foodMenuParts.tran2 = s.foodMenu.transitionTo(s.foodMenuGroup, {.time = kFoodSlideTimeMs,
+                                                                    .x = s.foodMenuGroup->x + kFoodMenuSlideFrom,
+                                                                    .onComplete = [] {
+                                                                      actions().foodMenu.close();
+                                                                      pet::PetScreenBuild& bb = pet::build();
+                                                                      bb.canWalk = true;
+                                                                      pet::resumeCareTick();
+                                                                      bb.walkingRight = false;
+                                                                      bb.walkHalted = false;
+                                                                      bb.foodMenuSliding = false;
+                                                                    }});
 }
 
 bool onAppleTouch(const engine::TouchEvent& event) {
   if (event.phase == engine::TouchPhase::Began) app::playBeep();
   if (event.phase == engine::TouchPhase::Ended) {
-    chooseFood(Food::Apple, &CareActionsState::appleListener, pet::build().foodMenuParts.apple);
+    chooseFood(Food::Apple, &CareActionsState::appleListener);
   }
   return false;
 }
@@ -202,7 +195,7 @@ bool onAppleTouch(const engine::TouchEvent& event) {
 bool onPizzaTouch(const engine::TouchEvent& event) {
   if (event.phase == engine::TouchPhase::Began) app::playBeep();
   if (event.phase == engine::TouchPhase::Ended) {
-    chooseFood(Food::Pizza, &CareActionsState::pizzaListener, pet::build().foodMenuParts.pizza);
+    chooseFood(Food::Pizza, &CareActionsState::pizzaListener);
   }
   return false;
 }
@@ -221,8 +214,6 @@ std::shared_ptr<engine::Sprite> newFoodSprite(const std::string& sheetPath, cons
   return sprite;
 }
 
-void attachFoodButton(const std::shared_ptr<pet::PetScreenBuild>& build) {
-  if (build && build->foodButtonTouch) build->foodButtonTouch->addTouchListener(onFoodButtonTouch);
-}
+void attachFoodButton(pet::PetScreenBuild& build) { build.scope().onTouch(build.foodButtonTouch, onFoodButtonTouch); }
 
 }  // namespace care

@@ -41,6 +41,6 @@ std::shared_ptr<engine::Sprite> newFoodSprite(const std::string& sheetPath, cons
                                               const std::string& sequence);
 
 // The build's set-up: attaches onFoodButtonTouch to the food button.
-void attachFoodButton(const std::shared_ptr<pet::PetScreenBuild>& build);
+void attachFoodButton(pet::PetScreenBuild& build);
 
 }  // namespace care

@@ -9,8 +9,7 @@
 namespace care {
 
 void giveMedicine() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
+  pet::PetScreenBuild& b = pet::build();
   auto sprite = pet::petSprite;
   b.canWalk = false;
   if (sprite) {
@@ -34,21 +33,17 @@ void giveMedicine() {
   b.isHealing = false;
   if (!sprite) return;
 
-  CareActionsState& s = actions(b);
-  if (auto earlier = s.healingSprite.lock()) detachListener(earlier, s.medicineEndListener);
+  // The earlier dose's watch goes; this one watches its own reaction.
+  const engine::Scope& medicine = reopenPanel(actions().medicine);
   sprite->setSequence(reaction);
   sprite->play();
-  s.healingSprite = sprite;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
   std::string played = reaction;
-  s.medicineEndListener = sprite->addSpriteListener([weak, played](const engine::SpriteEvent& e) {
-    auto bb = weak.lock();
-    if (!bb || e.phase != engine::SpritePhase::Ended || !e.target || e.target->sequence() != played) return;
-    CareActionsState& st = actions(*bb);
-    detachListener(e.target, st.medicineEndListener);
-    st.healingSprite.reset();
-    e.target->setSequence("standing");
-    e.target->play();
+  medicine.onSprite(sprite, [played](const engine::SpriteEvent& e) {
+    if (e.phase != engine::SpritePhase::Ended || !e.target || e.target->sequence() != played) return;
+    auto target = e.target;
+    actions().medicine.close();
+    target->setSequence("standing");
+    target->play();
   });
 }
 

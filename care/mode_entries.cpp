@@ -1,5 +1,6 @@
-// Stand-ins for the modes of later issues; each mode's own issue replaces
-// its entry in modeEntries().
+// The entries of the modes that are not built yet: each hands the pet screen
+// straight back, as that mode's own way back does. A mode that is built puts
+// its own entry in modeEntries() in place of its stand-in.
 #include "care/mode_entries.h"
 
 #include "battle/games_service.h"
@@ -33,8 +34,7 @@ namespace standin {
 
 // As the end of a battle (fightFinished) hands back.
 void enterOfflineBattle() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
+  pet::PetScreenBuild& b = pet::build();
   b.isBusy = false;
   releaseWalk(b);
   battle::growth().fightInProgress = false;
@@ -42,7 +42,7 @@ void enterOfflineBattle() {
   pet::resetPetToIdle();
   pet::resumeCareTick();
   detachBattleButtonTouch();
-  build->after(kBattleButtonReattachMs, [] { attachBattleButtonTouch(); });
+  b.scope().after(kBattleButtonReattachMs, [] { attachBattleButtonTouch(); });
   battle::gamesService.notificationOkay = true;
 }
 

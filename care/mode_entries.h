@@ -1,14 +1,46 @@
 #pragma once
 // The modes that the battle-button menu opens, as one table so that each
-// mode's own code can put its entry in.
+// mode's own code can put its entry in, and the contract between a mode and
+// the pet screen it is opened over.
 //
-// Until a mode exists its entry here is a stand-in that hands the pet
-// screen straight back, exactly as that mode's own end or back button
-// does: the offline battle as its end (without a fight there is no hunger
-// to take), the online battle as its connecting screen's back button, the
-// world as its exit (white cover, a new pet screen), the runner as the
-// close of its level select, the lobby as its close and the chart as its
-// back button. Each mode's own issue replaces its stand-in.
+// A mode that is not built yet has a stand-in here that hands the pet screen
+// straight back, exactly as that mode's own end or back button does: the
+// offline battle as its end (without a fight there is no hunger to take),
+// the online battle as its connecting screen's back button, the world as its
+// exit (white cover, a new pet screen), the runner as the close of its level
+// select, the lobby as its close and the chart as its back button.
+//
+// What a mode may assume when its entry is called (the menu has slid out or
+// gone; onBattleButtonTouch checked the gates and the pet's hunger):
+//   - isBusy, walkHalted hold; walkingRight is unset; canWalk is false;
+//     savedWalkSteps holds the walk's step count and walkSteps is 80, so a
+//     walk under way ends at the centre. The pet stands at x 320, "standing".
+//   - The care tick runs: the menu does not pause it, and a tick that falls
+//     due while isBusy holds defers itself in 4000-ms steps. A mode that must
+//     stop it calls pet::pauseCareTick() and pet::resumeCareTick() at its end
+//     (both do nothing while careTickTimer is unset).
+//   - The battle button carries no listener, but for the entries that remove
+//     their menu at once (BATTLE, Show Invites), which run with the menu's
+//     close handler still on; BATTLE gets onBattleButtonTouch back when its
+//     entry returns. A mode that wants the button calls
+//     setBattleButtonHandler(its own) (battle_menu.h).
+//   - enterWorld alone is called after teardownGameScreen: no pet screen
+//     stands, and the mode builds a new one with pet::startGame() when it
+//     hands back. Every other mode stands over the pet screen in force.
+// How a mode owns what it starts: a mode over the pet screen opens its screen
+// inside the pet screen's scope, engine::Screen::openIn(pet::screenScope()),
+// so a teardown closes it too; leaving the mode is that screen's close. Its
+// callbacks need no guard: a scope's callbacks never run once it is closed.
+// What a mode's way back does, in this order:
+//   1. close its screen; resumeCareTick() where it paused the tick;
+//   2. isBusy := false; walkingRight := false, walkHalted := false,
+//      walkSteps := savedWalkSteps (or 0); battle::growth().fightInProgress
+//      := false;
+//   3. resetPetToIdle() where it moved or posed the pet (it may start the
+//      walk), after moving the layout back to saveHomePositions' places;
+//   4. attachBattleButtonTouch() (a battle's end: detachBattleButtonTouch()
+//      and attachBattleButtonTouch() again kBattleButtonReattachMs later,
+//      through the pet screen's scope).
 #include <functional>
 
 namespace care {
@@ -27,7 +59,7 @@ struct ModeEntries {
   std::function<void()> showChart;
 };
 
-// The table of the run, holding the stand-ins until the modes replace them.
+// The table of the run: a stand-in for each mode that has not put its own entry in.
 ModeEntries& modeEntries();
 
 // The stand-ins themselves.

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "care/care_state.h"
-#include "care/care_touch.h"
+#include "engine/scene/sequence.h"
 #include "pet/pet_actor.h"
 
 namespace care {
@@ -17,40 +17,27 @@ struct ShakeLeg {
 constexpr ShakeLeg kShakeLegs[] = {{-kShakeReach, kShakeShortMs}, {kShakeReach, kShakeLongMs}, {0, kShakeShortMs},
                                    {-kShakeReach, kShakeShortMs}, {kShakeReach, kShakeLongMs}, {0, kShakeShortMs}};
 
-void shakeLeg(const std::shared_ptr<pet::PetScreenBuild>& build, const engine::ObjectPtr& button, float homeX,
-              std::size_t leg) {
-  if (leg >= std::size(kShakeLegs)) return;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  build->transitionTo(button, {.time = kShakeLegs[leg].ms,
-                               .x = homeX + kShakeLegs[leg].offset,
-                               .onComplete = [weak, button, homeX, leg] {
-                                 if (auto b = weak.lock()) shakeLeg(b, button, homeX, leg + 1);
-                               }});
-}
-
-void shakeButton(const std::shared_ptr<pet::PetScreenBuild>& build, const engine::ObjectPtr& button, float homeX) {
+void shakeButton(engine::Scope& shake, const engine::ObjectPtr& button, float homeX) {
   if (!button) return;
-  engine::transition::cancel(button);  // a shake still under way starts over from home
+  // A shake still under way starts over from home.
+  shake.close();
+  engine::transition::cancel(button);
   button->x = homeX;
-  shakeLeg(build, button, homeX, 0);
-}
-
-void stopWatching(pet::PetScreenBuild& build) {
-  CareActionsState& s = actions(build);
-  if (auto sprite = s.refusingSprite.lock()) detachListener(sprite, s.refuseEndListener);
-  s.refuseEndListener = 0;
-  build.removeEnterFrameListener(s.refuseWatch);
-  s.refuseWatch = 0;
-  s.refusingSprite.reset();
+  engine::Sequence legs = pet::screenScope().sequence();
+  for (const ShakeLeg& leg : kShakeLegs) legs.to(button, {.time = leg.ms, .x = homeX + leg.offset});
+  shake = legs.start();
 }
 
 // The end of the refusal: the care tick and the walk are let go. When the
 // animation ran out the pet is also posed at home and may walk; when another
 // action took the pet over in the meantime (medicine, a new sprite), its
 // pose and canWalk are that action's.
-void finishRefusal(pet::PetScreenBuild& build, bool ranOut) {
-  auto sprite = actions(build).refusingSprite.lock();
-  stopWatching(build);
+void finishRefusal(bool ranOut) {
+  pet::PetScreenBuild& build = pet::build();
+  CareActionsState& s = actions();
+  auto sprite = std::move(s.refusingSprite);
+  s.refusingSprite.reset();
+  s.refusal.close();
   if (ranOut && sprite) {
     sprite->setSequence(build.isSick || build.isHurt ? "wounded" : "standing");
     sprite->play();
@@ -66,49 +53,46 @@ void finishRefusal(pet::PetScreenBuild& build, bool ranOut) {
 
 }  // namespace
 
-void refuseCare() { refuseCare(pet::currentBuild); }
-
-void refuseCare(const std::shared_ptr<pet::PetScreenBuild>& build) {
-  if (!build || !build->standing()) return;
-  stopWatching(*build);  // one refusal at a time: a new one takes over
+void refuseCare() {
+  pet::PetScreenBuild& build = pet::build();
+  if (!build.standing()) return;
+  CareActionsState& s = actions();
+  // One refusal at a time: a new one takes over.
+  s.refusal.close();
+  s.refusingSprite.reset();
 
   auto sprite = pet::petSprite;
   if (sprite) {
     sprite->setSequence("refuse");
     sprite->play();
   }
-  build->canWalk = false;
+  build.canWalk = false;
   pet::pauseCareTick();
-  build->walkHalted = true;
-  build->walkingRight = std::nullopt;
+  build.walkHalted = true;
+  build.walkingRight = std::nullopt;
 
-  if (build->isHurt || build->isSick) {
-    shakeButton(build, build->medicalButtonTouch, build->stayX);
+  if (build.isHurt || build.isSick) {
+    shakeButton(s.medicalButtonShake, build.medicalButtonTouch, build.stayX);
   } else {
-    shakeButton(build, build->foodButtonTouch, build->stayX2);
+    shakeButton(s.foodButtonShake, build.foodButtonTouch, build.stayX2);
   }
 
   if (!sprite) {
-    finishRefusal(*build, false);
+    finishRefusal(false);
     return;
   }
-  CareActionsState& s = actions(*build);
+  const engine::Scope& refusal = reopenPanel(s.refusal);
   s.refusingSprite = sprite;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  s.refuseEndListener = sprite->addSpriteListener([weak](const engine::SpriteEvent& e) {
-    auto b = weak.lock();
-    if (!b || !b->standing() || e.phase != engine::SpritePhase::Ended) return;
-    if (e.target && e.target->sequence() == "refuse") finishRefusal(*b, true);
+  refusal.onSprite(sprite, [](const engine::SpriteEvent& e) {
+    if (e.phase == engine::SpritePhase::Ended && e.target && e.target->sequence() == "refuse") finishRefusal(true);
   });
   // Another action may take the pet over before "refuse" runs out (medicine
   // plays "happy", hatching makes a new sprite). Its end would then never
   // come, and the care tick would stay paused for the rest of the build.
-  s.refuseWatch = build->addEnterFrameListener([weak](const engine::FrameEvent&) {
-    auto b = weak.lock();
-    if (!b) return;
-    auto watched = actions(*b).refusingSprite.lock();
+  refusal.onEnterFrame([](const engine::FrameEvent&) {
+    const auto& watched = actions().refusingSprite;
     if (!watched || watched != pet::petSprite || watched->isRemoved() || watched->sequence() != "refuse") {
-      finishRefusal(*b, false);
+      finishRefusal(false);
     }
   });
 }

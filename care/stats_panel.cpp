@@ -1,5 +1,7 @@
 #include "care/stats_panel.h"
 
+#include <utility>
+
 #include "battle/growth.h"
 #include "care/care_state.h"
 #include "care/care_touch.h"
@@ -95,20 +97,16 @@ std::shared_ptr<engine::Rect> buildBar(const engine::GroupPtr& panel, float scre
 }
 
 // One bar's per-frame listener: a step each frame from the frame after the
-// opening, detached when the bar is complete.
-engine::ListenerId growBar(const std::shared_ptr<pet::PetScreenBuild>& build, engine::ListenerId StatsPanelState::*id,
+// opening, taken off when the bar is complete.
+engine::ListenerId growBar(const engine::Scope& panel, engine::ListenerId StatsPanelState::*id,
                            BarGrowth StatsPanelState::*growth, std::shared_ptr<engine::Rect> StatsPanelState::*bar,
                            bool healthColours) {
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  return build->addEnterFrameListener([weak, id, growth, bar, healthColours](const engine::FrameEvent& e) {
-    auto b = weak.lock();
-    if (!b) return;
-    StatsPanelState& s = statsPanelState(*b);
+  return panel.onEnterFrame([id, growth, bar, healthColours](const engine::FrameEvent& e) {
+    StatsPanelState& s = statsPanelState();
     if (e.frame <= s.openedAtFrame) return;
     auto& rect = s.*bar;
     if (!rect || !(s.*growth).step()) {
-      b->removeEnterFrameListener(s.*id);
-      s.*id = 0;
+      s.panel.removeListener(std::exchange(s.*id, 0));
       return;
     }
     rect->setWidth((s.*growth).grown());
@@ -119,44 +117,34 @@ engine::ListenerId growBar(const std::shared_ptr<pet::PetScreenBuild>& build, en
   });
 }
 
-void detachBarListeners(pet::PetScreenBuild& b) {
-  StatsPanelState& s = statsPanelState(b);
-  for (engine::ListenerId* id : {&s.addToHappy, &s.addToHungry, &s.addHealth}) {
-    b.removeEnterFrameListener(*id);
-    *id = 0;
-  }
-}
-
-void removePanelObjects(pet::PetScreenBuild& b) {
-  StatsPanelState& s = statsPanelState(b);
-  detachListener(b.settingsGear, s.gearListener);
-  engine::display::removeAndReset(b.statsPanelFrame);
-  engine::display::removeAndReset(b.speciesNameText);
-  engine::display::removeAndReset(b.levelText);
-  engine::display::removeAndReset(b.speedText);
-  engine::display::removeAndReset(b.powerText);
-  engine::display::removeAndReset(b.defenceText);
-  engine::display::removeAndReset(b.hpText);
-  engine::display::removeAndReset(b.statsPanel);
-  engine::display::removeAndReset(b.settingsGear);
+// What the panel's close lets go of (its scope has removed the objects and
+// taken off the bars' and the gear's listeners).
+void forgetPanel() {
+  StatsPanelState& s = statsPanelState();
+  s.statsPanel.reset();
+  s.statsPanelFrame.reset();
+  s.settingsGear.reset();
+  for (auto* text : {&s.speciesNameText, &s.levelText, &s.speedText, &s.powerText, &s.defenceText, &s.hpText})
+    text->reset();
   s.statLabels.clear();
   s.portrait.reset();
   s.happyBar.reset();
   s.hungryBar.reset();
   s.healthBar.reset();
+  s.addToHappy = s.addToHungry = s.addHealth = s.gearListener = 0;
+  s.statsSlideIn = s.statsSlideOut = {};
 }
 
-void buildPanel(const std::shared_ptr<pet::PetScreenBuild>& build, const ShownValues& v) {
-  pet::PetScreenBuild& b = *build;
-  StatsPanelState& s = statsPanelState(b);
+void buildPanel(const engine::Scope& panel, const ShownValues& v) {
+  StatsPanelState& s = statsPanelState();
   const text::StringTable& strings = text::currentStrings();
   const StatsLabelSizes sizes = statsLabelSizes(text::languageCode());
 
-  b.statsPanel = engine::display::newGroup();
-  b.statsPanel->name = "statsPanel";
-  b.statsPanelFrame = buildCard(b.statsPanel);
+  s.statsPanel = panel.own(engine::display::newGroup());
+  s.statsPanel->name = "statsPanel";
+  s.statsPanelFrame = buildCard(s.statsPanel);
 
-  auto gear = engine::widget::newSpinner({.parent = b.statsPanel,
+  auto gear = engine::widget::newSpinner({.parent = s.statsPanel,
                                           .x = kGearX + kToPanelX,
                                           .y = kGearY + kToPanelY,
                                           .width = kGearSize,
@@ -165,62 +153,69 @@ void buildPanel(const std::shared_ptr<pet::PetScreenBuild>& build, const ShownVa
                                           .deltaAngle = 10,
                                           .incrementEvery = 100});
   gear->name = "settingsGear";
-  b.settingsGear = gear;
+  s.settingsGear = gear;
 
-  b.speciesNameText = blackText(b.statsPanel, statsDisplayName(v.species), kNameX, kNameY,
+  s.speciesNameText = blackText(s.statsPanel, statsDisplayName(v.species), kNameX, kNameY,
                                 statsNameFontSize(v.species), engine::TextAlign::Center);
-  b.speciesNameText->name = "speciesNameText";
-  b.speciesNameText->xScale = b.speciesNameText->yScale = statsNameScale(v.species);
+  s.speciesNameText->name = "speciesNameText";
+  s.speciesNameText->xScale = s.speciesNameText->yScale = statsNameScale(v.species);
 
   const float portraitX = static_cast<float>(species::portraitXFor(v.species).value_or(585));
   const float portraitY = static_cast<float>(species::portraitYFor(v.species).value_or(440)) + kPortraitDrop;
   const float portraitScale = static_cast<float>(species::portraitScaleFor(v.species).value_or(1));
   s.portrait = species::newSpeciesSprite(v.species, portraitX, portraitY, portraitScale, portraitScale);
   s.portrait->name = "statsPortrait";
-  b.statsPanel->insert(s.portrait);
+  s.statsPanel->insert(s.portrait);
 
   // The five rows: a label by language and the value right-aligned beside it.
   const int rowLabels[] = {text::strLevel, text::strSpeed, text::strPower, text::strDefence, text::strHealth};
   const std::string values[] = {std::to_string(v.level), std::to_string(roundStat(v.speed)),
                                 std::to_string(roundStat(v.power)), std::to_string(roundStat(v.defence)),
                                 std::to_string(roundStat(v.hp))};
-  std::shared_ptr<engine::Text>* valueTexts[] = {&b.levelText, &b.speedText, &b.powerText, &b.defenceText, &b.hpText};
+  std::shared_ptr<engine::Text>* valueTexts[] = {&s.levelText, &s.speedText, &s.powerText, &s.defenceText, &s.hpText};
   const char* valueNames[] = {"levelText", "speedText", "powerText", "defenceText", "hpText"};
   s.statLabels.clear();
   for (int row = 0; row < 5; ++row) {
     const float y = kFirstRowY + kRowSpacing * static_cast<float>(row);
-    s.statLabels.push_back(blackText(b.statsPanel, std::string(strings[rowLabels[row]]), kRowLabelX, y,
+    s.statLabels.push_back(blackText(s.statsPanel, std::string(strings[rowLabels[row]]), kRowLabelX, y,
                                      sizes.rowLabel, engine::TextAlign::Left));
-    *valueTexts[row] = blackText(b.statsPanel, values[row], kRowValueX, y, 30, engine::TextAlign::Right);
+    *valueTexts[row] = blackText(s.statsPanel, values[row], kRowValueX, y, 30, engine::TextAlign::Right);
     (*valueTexts[row])->name = valueNames[row];
   }
 
   // The three bars: happiness, hunger, health.
   const std::string barLabels[] = {std::string(strings[text::strHappy]), std::string(strings[text::strHungry]), "HP"};
   for (int i = 0; i < 3; ++i) {
-    s.statLabels.push_back(blackText(b.statsPanel, barLabels[i], kBarLabelX,
+    s.statLabels.push_back(blackText(s.statsPanel, barLabels[i], kBarLabelX,
                                      kFirstBarY + kBarSpacing * static_cast<float>(i), sizes.barLabel,
                                      engine::TextAlign::Left));
   }
-  s.happyBar = buildBar(b.statsPanel, kFirstBarY, kHappyBarColour);
+  s.happyBar = buildBar(s.statsPanel, kFirstBarY, kHappyBarColour);
   s.happyBar->name = "happyBar";
-  s.hungryBar = buildBar(b.statsPanel, kFirstBarY + kBarSpacing, kHungryBarColour);
+  s.hungryBar = buildBar(s.statsPanel, kFirstBarY + kBarSpacing, kHungryBarColour);
   s.hungryBar->name = "hungryBar";
-  s.healthBar = buildBar(b.statsPanel, kFirstBarY + 2 * kBarSpacing, healthBarColour(0));
+  s.healthBar = buildBar(s.statsPanel, kFirstBarY + 2 * kBarSpacing, healthBarColour(0));
   s.healthBar->name = "healthBar";
   s.happyGrowth = BarGrowth(pointsBarTarget(v.happiness), true);
   s.hungryGrowth = BarGrowth(pointsBarTarget(v.hunger), true);
   s.healthGrowth = BarGrowth(healthBarTarget(v.health), false);
 
   gear->start();
-  s.gearListener = gear->addTouchListener(onStatsGearTouch);
+  s.gearListener = panel.onTouch(gear, onStatsGearTouch);
   s.openedAtFrame = engine::runtime::frameCount();
-  s.addToHungry = growBar(build, &StatsPanelState::addToHungry, &StatsPanelState::hungryGrowth,
+  s.addToHungry = growBar(panel, &StatsPanelState::addToHungry, &StatsPanelState::hungryGrowth,
                           &StatsPanelState::hungryBar, false);
-  s.addToHappy = growBar(build, &StatsPanelState::addToHappy, &StatsPanelState::happyGrowth,
+  s.addToHappy = growBar(panel, &StatsPanelState::addToHappy, &StatsPanelState::happyGrowth,
                          &StatsPanelState::happyBar, false);
-  s.addHealth = growBar(build, &StatsPanelState::addHealth, &StatsPanelState::healthGrowth,
+  s.addHealth = growBar(panel, &StatsPanelState::addHealth, &StatsPanelState::healthGrowth,
                         &StatsPanelState::healthBar, true);
+}
+
+// The gear lets go of the touch it has served, so a second release during
+// the slide-out cannot open the settings twice.
+void detachGear() {
+  StatsPanelState& s = statsPanelState();
+  s.panel.removeListener(std::exchange(s.gearListener, 0));
 }
 
 }  // namespace
@@ -241,14 +236,14 @@ std::shared_ptr<engine::Text> newColoredText(const TextSpec& o, float red, float
 
 bool onStatsButtonTouch(const engine::TouchEvent& event) {
   return beepThenAct(event, [] {
-    auto build = pet::currentBuild;
-    if (!pet::buttonMayAct(pet::ActionButton::Stats, *build)) return;
-    if (build->isSick || build->isHurt) {
-      refuseCare(build);
-    } else if (!build->statsShown) {
+    pet::PetScreenBuild& b = pet::build();
+    if (!pet::buttonMayAct(pet::ActionButton::Stats, b)) return;
+    if (b.isSick || b.isHurt) {
+      refuseCare();
+    } else if (!statsPanelState().statsShown) {
       showStatsPanel();
     } else {
-      detachListener(build->settingsGear, statsPanelState(*build).gearListener);
+      detachGear();
       removeStats();
     }
   });
@@ -256,18 +251,16 @@ bool onStatsButtonTouch(const engine::TouchEvent& event) {
 
 bool onStatsGearTouch(const engine::TouchEvent& event) {
   return beepThenAct(event, [] {
-    // One release leads on: the gear lets go of the touch it has served, so
-    // a second release during the slide-out cannot open the settings twice.
-    pet::PetScreenBuild& b = pet::build();
-    detachListener(b.settingsGear, statsPanelState(b).gearListener);
+    // One release leads on.
+    detachGear();
     removeStats();
     if (settingsEntry) settingsEntry();
   });
 }
 
 void showStatsPanel() {
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
+  pet::PetScreenBuild& b = pet::build();
+  StatsPanelState& s = statsPanelState();
   battle::recomputeStats();
 
   if (!save::miscIsTrue(kSettingsHintIndex)) {
@@ -275,66 +268,52 @@ void showStatsPanel() {
     engine::native::showAlert(kSettingsHintTitle, kSettingsHintText, {"OK"});
   }
 
-  engine::transition::cancel(b.statsSlideOut);
-  b.statsSlideOut = {};
   // A panel whose slide-out was cut short goes now, so none is left behind.
-  detachBarListeners(b);
-  removePanelObjects(b);
+  const engine::Scope& panel = reopenPanel(s.panel, forgetPanel);
 
   if (pet::petSprite) pet::petSprite->x = pet::kPetHomeX;
   b.canWalk = false;
-  b.statsShown = true;
+  s.statsShown = true;
   b.statsOpen = true;
   pet::pauseCareTick();
 
-  buildPanel(build, readShownValues());
+  buildPanel(panel, readShownValues());
 
-  b.statsPanel->x = kStatsPanelStartX;
-  b.statsPanel->y = kStatsPanelY;
+  s.statsPanel->x = kStatsPanelStartX;
+  s.statsPanel->y = kStatsPanelY;
   b.statsSliding = true;
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  b.statsSlideIn = build->transitionTo(b.statsPanel, {.time = b.statsSlideTime,
-                                                      .x = kStatsPanelRestX,
-                                                      .onComplete = [weak] {
-                                                        auto bb = weak.lock();
-                                                        if (!bb) return;
-                                                        bb->statsSliding = false;
-                                                        bb->statsSlideIn = {};
-                                                      }});
+  s.statsSlideIn = panel.transitionTo(s.statsPanel, {.time = s.statsSlideTime,
+                                                     .x = kStatsPanelRestX,
+                                                     .onComplete = [] {
+                                                       pet::build().statsSliding = false;
+                                                       statsPanelState().statsSlideIn = {};
+                                                     }});
 }
 
 void removeStats() {
   engine::print("removeStats()");
-  auto build = pet::currentBuild;
-  pet::PetScreenBuild& b = *build;
-  b.statsShown = false;
+  pet::PetScreenBuild& b = pet::build();
+  StatsPanelState& s = statsPanelState();
+  s.statsShown = false;
   b.statsSliding = true;
-  engine::transition::cancel(b.statsSlideIn);
-  b.statsSlideIn = {};
+  engine::transition::cancel(std::exchange(s.statsSlideIn, {}));
 
-  std::weak_ptr<pet::PetScreenBuild> weak = build;
-  auto finish = [weak] {
-    auto bb = weak.lock();
-    if (!bb) return;
-    detachBarListeners(*bb);
-    bb->canWalk = true;
-    removePanelObjects(*bb);
+  auto finish = [] {
+    pet::PetScreenBuild& bb = pet::build();
+    bb.canWalk = true;
+    statsPanelState().panel.close();
     pet::resumeCareTick();
-    bb->statsSlideOut = {};
-    bb->statsSliding = false;
-    bb->statsOpen = false;
+    bb.statsSliding = false;
+    bb.statsOpen = false;
     pet::resetPetToIdle();
   };
-  if (!b.statsPanel) {
+  if (!s.statsPanel) {
     finish();
     return;
   }
-  b.statsSlideOut = build->transitionTo(
-      b.statsPanel, {.time = b.statsSlideTime, .x = kStatsPanelOutX, .onComplete = finish});
+  s.statsSlideOut = s.panel.transitionTo(s.statsPanel, {.time = s.statsSlideTime, .x = kStatsPanelOutX, .onComplete = finish});
 }
 
-void attachStatsButton(const std::shared_ptr<pet::PetScreenBuild>& build) {
-  if (build && build->statsButtonTouch) build->statsButtonTouch->addTouchListener(onStatsButtonTouch);
-}
+void attachStatsButton(pet::PetScreenBuild& build) { build.scope().onTouch(build.statsButtonTouch, onStatsButtonTouch); }
 
 }  // namespace care

@@ -47,6 +47,6 @@ void showStatsPanel();
 void removeStats();
 
 // The build's set-up: attaches onStatsButtonTouch to the stats button.
-void attachStatsButton(const std::shared_ptr<pet::PetScreenBuild>& build);
+void attachStatsButton(pet::PetScreenBuild& build);
 
 }  // namespace care

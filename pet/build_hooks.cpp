@@ -9,8 +9,8 @@ BuildHooks& buildHooks() {
 
 void armCareTick(double ms) {
   const auto& tick = buildHooks().careTick;
-  if (!tick || !currentBuild->standing()) return;
-  careTickTimer = currentBuild->after(ms, tick);
+  if (!tick || !build().standing()) return;
+  careTickTimer = screenScope().after(ms, tick);
 }
 
 }  // namespace pet

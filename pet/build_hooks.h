@@ -5,27 +5,29 @@
 // build order. An entry that is unset does nothing: with no care tick
 // installed, arming the care tick arms nothing.
 #include <functional>
-#include <memory>
 
 #include "pet/pet_screen_state.h"
 
 namespace pet {
 
-using BuildStep = std::function<void(const std::shared_ptr<PetScreenBuild>&)>;
+using BuildStep = std::function<void(PetScreenBuild&)>;
 
 struct BuildHooks {
-  // Attaches onStatsButtonTouch to build->statsButtonTouch.
+  // Starts the screens' own state for this build, before their other steps
+  // (what they keep is made anew with every build and goes with its scope).
+  BuildStep openScreens{};
+  // Attaches onStatsButtonTouch to build.statsButtonTouch.
   BuildStep attachStatsButton{};
-  // Attaches onFoodButtonTouch to build->foodButtonTouch.
+  // Attaches onFoodButtonTouch to build.foodButtonTouch.
   BuildStep attachFoodButton{};
   // The care tick that careTickTimer runs, and its interval (300000 ms when
-  // unset). startGame arms careTickTimer := build->after(interval, careTick).
+  // unset). startGame arms careTickTimer := a timer of the build's scope.
   std::function<void()> careTick{};
   std::function<double()> careTickInterval{};
   // Attaches onCleanButtonTouch and onMedicalButtonTouch.
   BuildStep attachCleanAndMedicalButtons{};
   // Defines onBattleButtonTouch for the build and attaches it to
-  // build->battleButtonTouch (the build's last step).
+  // build.battleButtonTouch (the build's last step).
   BuildStep attachBattleButton{};
 };
 

@@ -2,6 +2,8 @@
 
 #include "battle/games_service.h"
 #include "engine/display/display.h"
+#include "engine/scene/sequence.h"
+#include "pet/pet_screen_state.h"
 
 namespace pet {
 namespace {
@@ -19,15 +21,16 @@ std::string toastLine(const std::optional<std::string>& name) {
 
 }  // namespace
 
-void showInviteToast(const std::shared_ptr<PetScreenBuild>& b, const std::optional<std::string>& name) {
-  if (!b || !b->standing()) return;
-  std::weak_ptr<PetScreenBuild> weak = b;
-  if (!screenFree(*b)) {
-    b->after(kToastRetryMs, [weak, name] { showInviteToast(weak.lock(), name); });
+void showInviteToast(const std::optional<std::string>& name) {
+  const PetScreenBuild& b = build();
+  const engine::Scope& scope = b.scope();
+  if (!b.standing()) return;
+  if (!screenFree(b)) {
+    scope.after(kToastRetryMs, [name] { showInviteToast(name); });
     return;
   }
   const float width = engine::display::contentWidth() / 1.5f;
-  auto group = engine::display::newGroup();
+  auto group = scope.own(engine::display::newGroup());
   group->name = kInviteToastName;
   auto frame = engine::display::newRoundedRect(group, -width / 2, kCardY, width + kFrameGrow,
                                                kCardHeight + kFrameGrow, kCardRadius);
@@ -47,27 +50,18 @@ void showInviteToast(const std::shared_ptr<PetScreenBuild>& b, const std::option
   // font measure nothing).
   while (text->height() < kCardHeight - kTextLift && text->fontSize() < kTextMaxSize)
     text->setFontSize(text->fontSize() + 1);
-  b->onTeardown([group] { engine::display::remove(group); });
 
   const float startX = group->x;
-  b->transitionTo(group, {.time = kToastSlideMs, .x = startX + width, .onComplete = [weak, group, startX, width] {
-                            auto build = weak.lock();
-                            if (!build) return;
-                            build->after(kToastStayMs, [weak, group, startX, width] {
-                              auto build = weak.lock();
-                              if (!build) return;
-                              build->transitionTo(group, {.time = kToastSlideMs,
-                                                          .x = startX - width / 2,
-                                                          .onComplete = [group] { engine::display::remove(group); }});
-                            });
-                          }});
+  scope.sequence()
+      .to(group, {.time = kToastSlideMs, .x = startX + width})
+      .wait(kToastStayMs)
+      .to(group, {.time = kToastSlideMs, .x = startX - width / 2})
+      .call([group] { engine::display::remove(group); })
+      .start();
 }
 
-void installInviteToast(const std::shared_ptr<PetScreenBuild>& b) {
-  std::weak_ptr<PetScreenBuild> weak = b;
-  battle::gamesService.showInviteNotification = [weak](const std::optional<std::string>& name) {
-    showInviteToast(weak.lock(), name);
-  };
+void installInviteToast() {
+  battle::gamesService.showInviteNotification = [](const std::optional<std::string>& name) { showInviteToast(name); };
 }
 
 }  // namespace pet

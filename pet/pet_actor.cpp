@@ -6,6 +6,7 @@
 
 #include "engine/display/display.h"
 #include "engine/platform/platform.h"
+#include "engine/scene/sequence.h"
 #include "save/save.h"
 #include "species/catalogue.h"
 #include "species/sprite_builders.h"
@@ -36,87 +37,72 @@ void showWalkingFrame(engine::Sprite& s, int frame) {
   s.pause();
 }
 
-void cancelWalkTimers(PetScreenBuild& b) {
-  engine::timer::cancel(b.walkHalfStep1);
-  engine::timer::cancel(b.walkHalfStep2);
-  b.walkHalfStep1 = {};
-  b.walkHalfStep2 = {};
-}
+bool petOnScreen() { return petSprite && !petSprite->isRemoved(); }
 
-// True while the half-step belongs to the walk in force on a standing build.
-bool chainCurrent(const std::shared_ptr<PetScreenBuild>& b, std::uint64_t chain) {
-  return b && b->standing() && b->walkChain == chain && petSprite && !petSprite->isRemoved();
-}
-
-void stepOn(const std::shared_ptr<PetScreenBuild>& b, std::uint64_t chain);
+void stepOn(PetScreenBuild& b);
 
 // Walking left: frame 2 and x - 30; then the turn test, x - 30 and the next step.
-void startLeftStep(const std::shared_ptr<PetScreenBuild>& b, std::uint64_t chain) {
-  std::weak_ptr<PetScreenBuild> weak = b;
-  b->walkHalfStep1 = b->after(kHalfStepMs, [weak, chain] {
-    auto build = weak.lock();
-    if (!chainCurrent(build, chain)) return;
-    build->walkHalfStep1 = {};
-    if (!walkBlocked(*build)) {
-      showWalkingFrame(*petSprite, 2);
-      petSprite->x -= kHalfStep;
-    }
-    build->walkHalfStep2 = build->after(kHalfStepMs, [weak, chain] {
-      auto build = weak.lock();
-      if (!chainCurrent(build, chain)) return;
-      build->walkHalfStep2 = {};
-      if (petSprite->x <= kWalkLeftBound) build->walkingRight = true;
-      if (walkBlocked(*build)) return;  // the walk ends where the pet stands
-      petSprite->x -= kHalfStep;
-      stepOn(build, chain);
-    });
-  });
+void startLeftStep(PetScreenBuild& b) {
+  b.walk.sequence()
+      .wait(kHalfStepMs)
+      .call([&b] {
+        if (!petOnScreen() || walkBlocked(b)) return;
+        showWalkingFrame(*petSprite, 2);
+        petSprite->x -= kHalfStep;
+      })
+      .wait(kHalfStepMs)
+      .call([&b] {
+        if (!petOnScreen()) return;
+        if (petSprite->x <= kWalkLeftBound) b.walkingRight = true;
+        if (walkBlocked(b)) return;  // the walk ends where the pet stands
+        petSprite->x -= kHalfStep;
+        stepOn(b);
+      })
+      .start();
 }
 
 // Walking right: frame 2 and x + 30; then the turn test, the next step, and
 // only then x + 30 (so the next step tests the pet where it stood).
-void startRightStep(const std::shared_ptr<PetScreenBuild>& b, std::uint64_t chain) {
-  std::weak_ptr<PetScreenBuild> weak = b;
-  b->walkHalfStep1 = b->after(kHalfStepMs, [weak, chain] {
-    auto build = weak.lock();
-    if (!chainCurrent(build, chain)) return;
-    build->walkHalfStep1 = {};
-    if (!walkBlocked(*build)) {
-      showWalkingFrame(*petSprite, 2);
-      petSprite->x += kHalfStep;
-    }
-    build->walkHalfStep2 = build->after(kHalfStepMs, [weak, chain] {
-      auto build = weak.lock();
-      if (!chainCurrent(build, chain)) return;
-      build->walkHalfStep2 = {};
-      if (petSprite->x >= kWalkRightBound) build->walkingRight = false;
-      if (walkBlocked(*build)) return;
-      stepOn(build, chain);
-      if (petSprite) petSprite->x += kHalfStep;
-    });
-  });
+void startRightStep(PetScreenBuild& b) {
+  b.walk.sequence()
+      .wait(kHalfStepMs)
+      .call([&b] {
+        if (!petOnScreen() || walkBlocked(b)) return;
+        showWalkingFrame(*petSprite, 2);
+        petSprite->x += kHalfStep;
+      })
+      .wait(kHalfStepMs)
+      .call([&b] {
+        if (!petOnScreen()) return;
+        if (petSprite->x >= kWalkRightBound) b.walkingRight = false;
+        if (walkBlocked(b)) return;
+        stepOn(b);
+        petSprite->x += kHalfStep;
+      })
+      .start();
 }
 
-void stepOn(const std::shared_ptr<PetScreenBuild>& b, std::uint64_t chain) {
-  if (!chainCurrent(b, chain)) return;
+// One step, in the walk scope of the build (nothing once it has closed).
+void stepOn(PetScreenBuild& b) {
+  if (!b.walk.isOpen() || !petOnScreen()) return;
   auto& pet = *petSprite;
-  b->walkSteps += 1;
+  b.walkSteps += 1;
   const float x = pet.x;
   const bool inCentreBand = x > kCentreBandLow && x < kCentreBandHigh;
-  const bool blocked = walkBlocked(*b);
+  const bool blocked = walkBlocked(b);
 
-  if (b->walkingRight == false && x >= kWalkLeftBound && !blocked) {
-    if (inCentreBand && b->walkSteps >= b->walkStepLimit) {
+  if (b.walkingRight == false && x >= kWalkLeftBound && !blocked) {
+    if (inCentreBand && b.walkSteps >= b.walkStepLimit) {
       standAndPlay(pet);
       pet.x = kPetHomeX;
       pet.y = petHomeY();
       faceAsDrawn(pet);
-      b->walkSteps = 0;
+      b.walkSteps = 0;
       return;
     }
     showWalkingFrame(pet, 1);
     faceAsDrawn(pet);
-    startLeftStep(b, chain);
+    startLeftStep(b);
     return;
   }
   if (blocked) {
@@ -124,15 +110,15 @@ void stepOn(const std::shared_ptr<PetScreenBuild>& b, std::uint64_t chain) {
     pet.x = kPetHomeX;
     return;
   }
-  if (b->walkingRight == true && x < kWalkRightBound) {
-    if (inCentreBand && b->walkSteps >= b->walkStepLimit) {
+  if (b.walkingRight == true && x < kWalkRightBound) {
+    if (inCentreBand && b.walkSteps >= b.walkStepLimit) {
       standAndPlay(pet);
-      b->walkSteps = 0;
+      b.walkSteps = 0;
       return;
     }
     showWalkingFrame(pet, 1);
     faceMirrored(pet);
-    startRightStep(b, chain);
+    startRightStep(b);
   }
   // walkingRight unset, or the pet beyond the bound of its direction: no walk.
 }
@@ -168,25 +154,29 @@ bool walkBlocked(const PetScreenBuild& b) {
          b.isSick || b.isHurt || b.isEgg;
 }
 
-void walkStep() { stepOn(currentBuild, currentBuild->walkChain); }
+void walkStep() {
+  PetScreenBuild& b = build();
+  if (!b.walk.isOpen()) b.walk = b.scope().child();
+  stepOn(b);
+}
 
 void resetPetToIdle() {
-  auto b = currentBuild;
+  PetScreenBuild& b = build();
   // Any walk still under way stops here, so at most one chain of steps runs.
-  cancelWalkTimers(*b);
-  ++b->walkChain;
-  if (petSprite && !petSprite->isRemoved()) {
+  b.walk.close();
+  b.walk = b.scope().child();
+  if (petOnScreen()) {
     petSprite->setSequence("standing");
     petSprite->x = kPetHomeX;
     petSprite->y = petHomeY();
     petSprite->play();
   }
-  b->menuOpen = false;
+  b.menuOpen = false;
   const auto key = save::currentSpecies();
   const bool still = std::find(kStillSpecies.begin(), kStillSpecies.end(), key) != kStillSpecies.end();
-  if (getIsEgg() || b->isSick || b->isHurt || still) return;
+  if (getIsEgg() || b.isSick || b.isHurt || still) return;
   if (engine::platform::randomInt(1, 100) >= 50) {
-    b->canWalk = true;
+    b.canWalk = true;
     walkStep();
   }
 }

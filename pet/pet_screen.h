@@ -11,9 +11,10 @@
 // the stored droppings; the care tick; platformName := "Android"; the battle
 // button's listener. After a build the pet stands still.
 //
-// teardownGameScreen removes everything the build drew and cancels every
-// timer, transition and per-frame listener the build started, so the next
-// build starts clean.
+// teardownGameScreen closes the build's scope (pet_screen_state.h): the
+// screens on the pet screen close with it, every timer, transition and
+// listener the build started is cancelled, and everything it drew is
+// removed, so the next build starts clean. A second call does nothing.
 #include <string>
 
 namespace pet {

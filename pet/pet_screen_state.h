@@ -1,49 +1,40 @@
 #pragma once
 // The pet screen's values, in their two lifetimes.
 //
-// Run-wide values live for the whole run (one engine): the pet sprite, the
-// button group, the theme overlays, the care tick's handle and the font. A
-// rebuild overwrites them, so teardownGameScreen removes or cancels what they
-// held first.
+// Run-wide values live in the one PetScreen of the run: the pet sprite, the
+// button group, the theme overlays and the care tick's handle. The game
+// reaches them by the names it gives them (petSprite, actionButtonGroup,
+// themeOverlayStats ... careTickTimer), references to those members. A
+// rebuild overwrites them.
 //
 // Per-build values live in one PetScreenBuild, made anew by every startGame
-// and published as `currentBuild`. Whatever a build sets up works on that
-// build's values: its timers, transitions and per-frame listeners are started
-// through the build (after, transitionTo, addEnterFrameListener), which keeps
-// their handles and cancels them all at teardown; their callbacks hold the
-// build only weakly and do nothing once it has been torn down. So a dropping
-// step or a half-step of the walk that was pending when the world opened can
-// never act on the next pet screen.
+// (build()). A build owns a scope (engine/scene/scope.h): whatever the build,
+// and every screen that hangs on it, starts (timers, transitions, per-frame
+// and touch listeners, display objects) is started through that scope or one
+// of its children, and teardownGameScreen is the close of that scope. A
+// callback armed through it never runs once the build has been torn down, so
+// a dropping step or a half-step of the walk that was pending when the world
+// opened can never act on the next pet screen, and no callback needs a guard:
 //
-//   auto build = pet::currentBuild;            // the build in force
-//   build->after(2000, [weak = std::weak_ptr(build)] {
-//     auto b = weak.lock();                    // still alive here
-//     b->canWalk = false;
-//   });
+//   pet::screenScope().after(2000, [] { pet::build().canWalk = false; });
 //
-// Screens that keep state of their own per build (care, settings, battles)
-// use build->part<TheirState>(): one default-made value of that type per
-// build, gone with the build.
+// A panel opened on the pet screen (the stats panel, the food menu, the
+// settings) takes a child scope, screenScope().child(), which closes with the
+// panel or with the build. The screens on the pet screen keep their own state
+// in their own folders; the build holds only what the Parts give the pet
+// screen itself.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/anim/transition.h"
 #include "engine/display/display.h"
-#include "engine/input/events.h"
+#include "engine/scene/scope.h"
 #include "engine/time/timer.h"
 #include "save/slot_keys.h"
 
 namespace pet {
-
-// ---------------------------------------------------------------------------
-// Run-wide values
-// ---------------------------------------------------------------------------
 
 // The game's pixel font; passed to nearly every text.
 inline const engine::Font gameFont = engine::Font::pixel();
@@ -60,45 +51,17 @@ using save::poopKeys;
 using save::sickKeys;
 using save::speciesKeys;
 
-// The current pet's sprite on the pet screen (null while no pet screen stands).
-extern std::shared_ptr<engine::Sprite> petSprite;
-// The display group that holds the five action buttons.
-extern engine::GroupPtr actionButtonGroup;
-// Button pictures of a newly chosen colour set, drawn over the buttons; unset
-// until the button-colour picker makes them.
-extern std::shared_ptr<engine::Image> themeOverlayStats;
-extern std::shared_ptr<engine::Image> themeOverlayFood;
-extern std::shared_ptr<engine::Image> themeOverlayClean;
-extern std::shared_ptr<engine::Image> themeOverlayMedical;
-extern std::shared_ptr<engine::Image> themeOverlayBattle;
-// The care tick's timer; unset until a build arms it, and between a tick and
-// its dropping step. Pause and resume it only while it is set.
-extern engine::timer::Handle careTickTimer;
-
-// Pause / resume careTickTimer when it is set (a fired-out or unknown handle
-// changes nothing).
-void pauseCareTick();
-void resumeCareTick();
+inline constexpr int kFeatureLevel = 5;
+inline constexpr int kWalkStepLimit = 60;
 
 // ---------------------------------------------------------------------------
 // Per-build values
 // ---------------------------------------------------------------------------
 
-inline constexpr int kFeatureLevel = 5;
-inline constexpr int kWalkStepLimit = 60;
-
-// The food menu's two food images and its slides.
-struct FoodMenuParts {
-  std::shared_ptr<engine::Image> apple{};
-  std::shared_ptr<engine::Image> pizza{};
-  engine::transition::Handle tran1{};  // slide-in
-  engine::transition::Handle tran2{};  // slide-out
-};
-
-class PetScreenBuild : public std::enable_shared_from_this<PetScreenBuild> {
+class PetScreenBuild {
  public:
-  PetScreenBuild();
-  ~PetScreenBuild();
+  PetScreenBuild() = default;
+  ~PetScreenBuild() { scope_.close(); }
   PetScreenBuild(const PetScreenBuild&) = delete;
   PetScreenBuild& operator=(const PetScreenBuild&) = delete;
 
@@ -129,11 +92,9 @@ class PetScreenBuild : public std::enable_shared_from_this<PetScreenBuild> {
   static constexpr int walkStepLimit = kWalkStepLimit;
   bool walkHalted = false;
   std::optional<int> savedWalkSteps{};
-  // The two half-step timers of the step under way.
-  engine::timer::Handle walkHalfStep1{}, walkHalfStep2{};
-  // Bumped by every walk that resetPetToIdle starts; a half-step of an older
-  // chain finds it changed and stops, so two chains never run together.
-  std::uint64_t walkChain = 0;
+  // The walk under way: its steps run in this child of the build's scope,
+  // which resetPetToIdle closes, so two chains of steps never run together.
+  engine::Scope walk{};
 
   // --- what the build draws
   std::shared_ptr<engine::Image> backgroundImage{};
@@ -156,76 +117,68 @@ class PetScreenBuild : public std::enable_shared_from_this<PetScreenBuild> {
   std::string savedBackground{};  // "bgColor" as read at the start of the build
   int startupButtonTheme = 6;     // the theme the buttons were built with
 
-  // --- the care screens' objects, which teardown removes
-  // The stats panel.
-  engine::GroupPtr statsPanel{};
-  engine::ObjectPtr statsPanelFrame{}, settingsGear{};
-  std::shared_ptr<engine::Text> speciesNameText{}, levelText{}, speedText{}, powerText{}, defenceText{}, hpText{};
-  double statsSlideTime = 100;
-  bool statsShown = false;
-  engine::transition::Handle statsSlideIn{}, statsSlideOut{};
-  // The food menu and the food being eaten.
-  engine::GroupPtr foodMenuGroup{};
-  engine::ObjectPtr foodMenuImage{};
-  FoodMenuParts foodMenuParts{};
-  std::shared_ptr<engine::Sprite> foodSprite{};
-  // The cleaning sweep.
-  engine::ObjectPtr cleaningSweep{};
-  engine::transition::Handle cleaningSweepMove{};
-
-  // --- what the build owns: started through these, cancelled by teardown
-  // A timer of this build; `fn` runs only while the build stands.
-  engine::timer::Handle after(double ms, std::function<void()> fn, int iterations = 1);
-  // A transition of this build; its onComplete runs only while the build stands.
-  engine::transition::Handle transitionTo(const engine::ObjectPtr& object, engine::transition::Params params);
-  // A per-frame listener of this build, removed at teardown.
-  engine::ListenerId addEnterFrameListener(engine::FrameListener fn);
-  void removeEnterFrameListener(engine::ListenerId id);
-  // Runs at teardown, after everything above is cancelled (newest first).
-  void onTeardown(std::function<void()> fn);
-
-  // False once teardownGameScreen has run for this build.
-  bool standing() const { return !tornDown_; }
-
-  // Handles that are still pending or running (tests check for orphans).
-  std::size_t ownedTimerCount() const;
-  std::size_t ownedTransitionCount() const;
-  std::size_t ownedFrameListenerCount() const { return frameListeners_.size(); }
-
-  // Another screen's state for this build (made on first use).
-  template <class T>
-  T& part() {
-    auto& slot = parts_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *std::static_pointer_cast<T>(slot);
-  }
-
-  // teardownGameScreen's last step: cancels every owned timer, transition
-  // and listener and runs the teardown functions.
-  void releaseOwned();
+  // The build's scope: open from startGame to teardownGameScreen.
+  const engine::Scope& scope() const { return scope_; }
+  // False before the build's first step and once teardownGameScreen has run.
+  bool standing() const { return scope_.isOpen(); }
 
  private:
-  void prune();
-  bool tornDown_ = false;
-  std::vector<engine::timer::Handle> timers_;
-  std::vector<engine::transition::Handle> transitions_;
-  std::vector<engine::ListenerId> frameListeners_;
-  std::vector<std::function<void()>> teardownFns_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> parts_;
+  friend PetScreenBuild& beginNewBuild();
+  engine::Scope scope_{};
 };
 
-// The build in force; never null (before the first build it holds a build
-// with every value at its build value, on which nothing stands).
-extern std::shared_ptr<PetScreenBuild> currentBuild;
-inline PetScreenBuild& build() { return *currentBuild; }
+// ---------------------------------------------------------------------------
+// The pet screen of the run
+// ---------------------------------------------------------------------------
 
-// Makes a fresh PetScreenBuild, publishes it as currentBuild and returns it.
-// startGame calls it first.
-std::shared_ptr<PetScreenBuild> beginNewBuild();
+struct PetScreen {
+  // The current pet's sprite (null while no pet screen stands).
+  std::shared_ptr<engine::Sprite> petSprite{};
+  // The display group that holds the five action buttons.
+  engine::GroupPtr actionButtonGroup{};
+  // Button pictures of a newly chosen colour set, drawn over the buttons;
+  // unset until the button-colour picker makes them.
+  std::shared_ptr<engine::Image> themeOverlayStats{};
+  std::shared_ptr<engine::Image> themeOverlayFood{};
+  std::shared_ptr<engine::Image> themeOverlayClean{};
+  std::shared_ptr<engine::Image> themeOverlayMedical{};
+  std::shared_ptr<engine::Image> themeOverlayBattle{};
+  // The care tick's timer; unset until a build arms it, and between a tick
+  // and its dropping step. Pause and resume it only while it is set.
+  engine::timer::Handle careTickTimer{};
+  // The build in force; never null (before the first build it holds a build
+  // with every value at its build value, on which nothing stands).
+  std::unique_ptr<PetScreenBuild> build = std::make_unique<PetScreenBuild>();
+};
 
-// Drops every pet-screen value without touching the display (a new run, or
-// the engine going away). Run-wide values are unset, currentBuild is a fresh
-// empty build.
+PetScreen& petScreen();
+
+// The run-wide values by their own names.
+extern std::shared_ptr<engine::Sprite>& petSprite;
+extern engine::GroupPtr& actionButtonGroup;
+extern std::shared_ptr<engine::Image>& themeOverlayStats;
+extern std::shared_ptr<engine::Image>& themeOverlayFood;
+extern std::shared_ptr<engine::Image>& themeOverlayClean;
+extern std::shared_ptr<engine::Image>& themeOverlayMedical;
+extern std::shared_ptr<engine::Image>& themeOverlayBattle;
+extern engine::timer::Handle& careTickTimer;
+
+// The build in force, and its scope.
+inline PetScreenBuild& build() { return *petScreen().build; }
+inline const engine::Scope& screenScope() { return build().scope(); }
+
+// Pause / resume careTickTimer when it is set (a fired-out or unknown handle
+// changes nothing).
+void pauseCareTick();
+void resumeCareTick();
+
+// Closes the build in force (its scope) and makes a fresh one, open, as the
+// build in force. startGame calls it first.
+PetScreenBuild& beginNewBuild();
+
+// Closes the build in force and drops every pet-screen value (a new run, or
+// the engine going away). Run-wide values are unset, the build in force is a
+// fresh one on which nothing stands.
 void resetPetScreenState();
 
 }  // namespace pet

@@ -21,6 +21,7 @@ struct Scope::State : std::enable_shared_from_this<State> {
   std::vector<timer::Handle> timers;
   std::vector<transition::Handle> transitions;
   std::vector<ListenerId> runtimeListeners;
+  std::vector<ListenerId> frameListeners;  // those of runtimeListeners that are per-frame
   std::vector<ObjectListener> objectListeners;
   std::vector<std::weak_ptr<Object>> objects;
   std::vector<std::function<void()>> closeFns;
@@ -60,6 +61,7 @@ struct Scope::State : std::enable_shared_from_this<State> {
     for (auto h : std::exchange(timers, {})) timer::cancel(h);
     for (auto h : std::exchange(transitions, {})) transition::cancel(h);
     for (auto id : std::exchange(runtimeListeners, {})) runtime::removeListener(id);
+    frameListeners.clear();
     for (const auto& l : std::exchange(objectListeners, {})) {
       if (auto object = l.object.lock()) object->removeListener(l.id);
     }
@@ -139,7 +141,9 @@ ListenerId addRuntime(Scope::State* state, Fn fn, Add add) {
 
 ListenerId Scope::onEnterFrame(FrameListener fn) const {
   if (!isOpen()) return 0;
-  return addRuntime(state_.get(), std::move(fn), [](FrameListener f) { return runtime::addEnterFrameListener(std::move(f)); });
+  auto id = addRuntime(state_.get(), std::move(fn), [](FrameListener f) { return runtime::addEnterFrameListener(std::move(f)); });
+  if (id) state_->frameListeners.push_back(id);
+  return id;
 }
 
 ListenerId Scope::onKey(KeyListener fn) const {
@@ -179,11 +183,20 @@ ListenerId Scope::onTap(const ObjectPtr& object, TapListener fn) const {
   return id;
 }
 
+ListenerId Scope::onSprite(const std::shared_ptr<Sprite>& sprite, SpriteListener fn) const {
+  if (!isOpen() || !sprite || sprite->isRemoved() || !fn) return 0;
+  state_->prune();
+  auto id = sprite->addSpriteListener(state_->guarded(std::move(fn)));
+  if (id) state_->objectListeners.push_back({sprite, id});
+  return id;
+}
+
 void Scope::removeListener(ListenerId id) const {
   if (!state_ || !id) return;
   auto& runtimeIds = state_->runtimeListeners;
   if (auto it = std::find(runtimeIds.begin(), runtimeIds.end(), id); it != runtimeIds.end()) {
     runtimeIds.erase(it);
+    std::erase(state_->frameListeners, id);
     runtime::removeListener(id);
     return;
   }
@@ -230,6 +243,7 @@ Scope::Counts Scope::counts() const {
     return o && !o->isRemoved();
   }));
   c.children = s.children.size();
+  c.frameListeners = s.frameListeners.size();
   for (const auto& child : s.children) {
     auto cc = Scope(child).counts();
     c.timers += cc.timers;
@@ -237,6 +251,7 @@ Scope::Counts Scope::counts() const {
     c.listeners += cc.listeners;
     c.objects += cc.objects;
     c.children += cc.children;
+    c.frameListeners += cc.frameListeners;
   }
   return c;
 }

@@ -22,6 +22,7 @@
 
 #include "engine/anim/transition.h"
 #include "engine/display/object.h"
+#include "engine/display/sprite.h"
 #include "engine/input/events.h"
 #include "engine/time/timer.h"
 
@@ -65,6 +66,8 @@ class Scope {
   // the close takes the listener off and leaves the object alone.
   ListenerId onTouch(const ObjectPtr& object, TouchListener fn) const;
   ListenerId onTap(const ObjectPtr& object, TapListener fn) const;
+  // A sprite's animation events (began, next, loop, ended), likewise.
+  ListenerId onSprite(const std::shared_ptr<Sprite>& sprite, SpriteListener fn) const;
   // Takes off one listener this scope added (of any kind); others do nothing.
   void removeListener(ListenerId id) const;
 
@@ -84,8 +87,9 @@ class Scope {
   Sequence sequence() const;
 
   // What the scope holds now, children included (tests look for orphans).
+  // frameListeners counts the per-frame ones among the listeners.
   struct Counts {
-    std::size_t timers = 0, transitions = 0, listeners = 0, objects = 0, children = 0;
+    std::size_t timers = 0, transitions = 0, listeners = 0, objects = 0, children = 0, frameListeners = 0;
     friend bool operator==(const Counts&, const Counts&) = default;
   };
   Counts counts() const;

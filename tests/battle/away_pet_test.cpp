@@ -5,6 +5,7 @@
 #include "battle/away.h"
 #include "battle/growth.h"
 #include "engine/engine.h"
+#include "pet/pet_screen.h"
 #include "tests/battle/pet_fixture.h"
 
 namespace {
@@ -62,7 +63,7 @@ TEST_F(AwayPet, AStarvingUnhappyOrDirtyPetIsHeldAndShownWounded) {
 
 TEST_F(AwayPet, WithoutAPetScreenOnlyTheStoredValuesChange) {
   auto build = buildPetScreen("embrik", 6);
-  build->releaseOwned();  // torn down: the world is open
+  pet::teardownGameScreen();  // torn down: the world is open
   setMeters(2, 5, 0);
   battle::awayFromAppResetHungerAndHappiness(3 * kHour);
   EXPECT_EQ(slotNumber(save::hungerKeys), 0);
@@ -80,7 +81,7 @@ TEST_F(AwayPet, TheRebuildAfterTheWorldShowsTheStateWithoutCountingTheTimeAgain)
   EXPECT_EQ(slotNumber(save::poopKeys), 2);
   EXPECT_TRUE(pet::build().isSick);
 
-  pet::build().releaseOwned();
+  pet::teardownGameScreen();
   engine::display::removeAndReset(pet::petSprite);
   advanceWallClock(kHour);  // an hour in the world
   auto rebuilt = buildPetScreen("embrik", 6);

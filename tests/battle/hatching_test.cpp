@@ -22,7 +22,7 @@ TEST_F(Hatching, AnEggHatchesOnThe251stFrameAndTheBabyAppears500MsAfterTheAnimat
   save::setNewSaveArray(save::healthIndexBySlot[1], 20);
   battle::setUpGamesService();
   pet::startGame();
-  auto build = pet::currentBuild;
+  pet::PetScreenBuild* build = &pet::build();
   auto egg = pet::petSprite;
   ASSERT_TRUE(egg);
   EXPECT_TRUE(pet::getIsEgg());
@@ -82,7 +82,7 @@ TEST_F(Hatching, EveryBuildRestoresFullHealthButOnlyAnEggCounts) {
   save::setNewSaveArray(save::healthIndexBySlot[1], 35.5);
   battle::startHatchingIfEgg();
   EXPECT_EQ(save::storedHealth(1), 170);
-  EXPECT_EQ(build->ownedFrameListenerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().frameListeners, 0u);
   advanceFrames(300);
   EXPECT_EQ(save::currentSpecies(), "embrik");
   EXPECT_EQ(pet::petSprite->sequence(), "standing");
@@ -92,10 +92,11 @@ TEST_F(Hatching, ATeardownBeforeThe251stFrameLeavesTheEggForTheNextBuild) {
   auto build = buildPetScreen("seedleEgg");
   battle::startHatchingIfEgg();
   advanceFrames(100);
-  build->releaseOwned();  // the last step of teardownGameScreen
+  auto egg = pet::petSprite;
+  pet::teardownGameScreen();
   advanceFrames(400);
   EXPECT_EQ(save::currentSpecies(), "seedleEgg");
-  EXPECT_NE(pet::petSprite->sequence(), "hatching");
+  EXPECT_NE(egg->sequence(), "hatching");
 }
 
 TEST_F(Hatching, AnEggChangedMeanwhileIsNotHatched) {
@@ -123,7 +124,7 @@ TEST_F(Hatching, ANewCountdownRetiresTheOneBeforeIt) {
   EXPECT_EQ(save::currentSpecies(), "seedleEgg");
   advanceFrames(51);  // the 251st frame of the second count
   EXPECT_EQ(pet::petSprite->sequence(), "hatching");
-  EXPECT_EQ(build->ownedFrameListenerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().frameListeners, 0u);
 }
 
 TEST(HatchTable, EveryEggHasItsBabyAndNothingElseHatches) {

@@ -17,9 +17,9 @@ class PetScreenTest : public BattleTest {
   }
 
   // What startGame has done by the time it reaches the growth steps.
-  std::shared_ptr<pet::PetScreenBuild> buildPetScreen(const std::string& species, int level = 1) {
+  pet::PetScreenBuild* buildPetScreen(const std::string& species, int level = 1) {
     setPet(species, level);
-    auto build = pet::beginNewBuild();
+    pet::PetScreenBuild* build = &pet::beginNewBuild();
     species::buildCatalogueForPetScreen();
     pet::makePetSprite();
     pet::setIsEgg(pet::isEggKey(species));

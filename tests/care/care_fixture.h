@@ -1,7 +1,7 @@
 #pragma once
-// A standing pet screen with the care screens installed, on the test
-// harness: fresh save stores, a pet in slot 1 stored before the build, and
-// helpers to press the five buttons and read the saved values.
+// A standing pet screen with the care screens installed, on the game
+// fixture: a pet in slot 1 stored before the build, and helpers to press the
+// five buttons and read the saved values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,7 @@
 #include "services/notifications/recording_notifications.h"
 #include "species/sheet_registry.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/harness.h"
+#include "tests/support/game_fixture.h"
 
 namespace caretest {
 
@@ -37,30 +37,11 @@ struct StoredPet {
   int sick = 0;
 };
 
-class CareTest : public test::HarnessTest {
+class CareTest : public test::GameTest {
  protected:
   void SetUp() override {
-    notifications_ = std::make_shared<services::notifications::RecordingNotifications>();
-    services::notifications::setLocalNotifications(notifications_);
-    save::loadStores(documents());
-    species::loadSheetModules();
-    battle::setUpGamesService();
-    pet::buildHooks() = {};
-    pet::resetPetScreenState();
-    care::settingsEntry = nullptr;
-    care::installCareHooks();
-  }
-  void TearDown() override {
-    care::settingsEntry = nullptr;
-    care::modeEntries() = defaultModeEntries();
-    pet::buildHooks() = {};
-    save::resetStores();
-    services::notifications::setLocalNotifications(nullptr);
-  }
-
-  static care::ModeEntries defaultModeEntries() {
-    namespace s = care::standin;
-    return {s::enterOfflineBattle, s::startOnlineBattle, s::enterWorld, s::showDashLevelSelect, s::openLobby, s::showChart};
+    GameTest::SetUp();
+    installCareScreens();
   }
 
   static void storePet(const StoredPet& p) {
@@ -83,6 +64,9 @@ class CareTest : public test::HarnessTest {
 
   static pet::PetScreenBuild& b() { return pet::build(); }
   static engine::Sprite& petSprite() { return *pet::petSprite; }
+  // The care screens' own values on the build in force.
+  static care::CareActionsState& care() { return care::actions(); }
+  static care::StatsPanelState& stats() { return care::statsPanelState(); }
 
   // A press and release on a button (each in a frame of its own).
   void press(const engine::ObjectPtr& button) { ASSERT_TRUE(tap(button)); }
@@ -123,8 +107,6 @@ class CareTest : public test::HarnessTest {
   }
 
   static std::filesystem::path screenshotDir() { return test::screenshotDir("care"); }
-
-  std::shared_ptr<services::notifications::RecordingNotifications> notifications_;
 };
 
 }  // namespace caretest

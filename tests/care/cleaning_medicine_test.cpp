@@ -18,25 +18,25 @@ TEST_F(CleaningTest, TheBeamTakesTheDroppingsAsItCrossesTheirColumn) {
   const auto first = b().poopSprites[0];
   pressClean();
   EXPECT_TRUE(b().isCleaning);
-  ASSERT_TRUE(b().cleaningSweep);
-  EXPECT_EQ(b().cleaningSweep->width(), care::kCleanBeamWidth);
-  EXPECT_EQ(b().cleaningSweep->height(), care::kCleanBeamHeight);
-  EXPECT_EQ(b().cleaningSweep->y, 576);
+  ASSERT_TRUE(care().cleaningSweep);
+  EXPECT_EQ(care().cleaningSweep->width(), care::kCleanBeamWidth);
+  EXPECT_EQ(care().cleaningSweep->height(), care::kCleanBeamHeight);
+  EXPECT_EQ(care().cleaningSweep->y, 576);
 
   // Frame by frame: the droppings stay until the beam is at x 520 or more.
-  while (b().cleaningSweep && b().cleaningSweep->x < care::kSweepClearsFromX) {
-    EXPECT_EQ(b().poopSprites.size(), 3u) << "beam at " << b().cleaningSweep->x;
+  while (care().cleaningSweep && care().cleaningSweep->x < care::kSweepClearsFromX) {
+    EXPECT_EQ(b().poopSprites.size(), 3u) << "beam at " << care().cleaningSweep->x;
     advanceFrames(1);
   }
-  ASSERT_TRUE(b().cleaningSweep);
-  EXPECT_LE(b().cleaningSweep->x, care::kSweepClearsToX);
+  ASSERT_TRUE(care().cleaningSweep);
+  EXPECT_LE(care().cleaningSweep->x, care::kSweepClearsToX);
   EXPECT_TRUE(b().poopSprites.empty());
   EXPECT_TRUE(first->isRemoved());
   EXPECT_EQ(savedDroppings(), 3);  // stored only at the end of the sweep
 
   advanceMs(400);
   EXPECT_FALSE(b().isCleaning);
-  EXPECT_FALSE(b().cleaningSweep);
+  EXPECT_FALSE(care().cleaningSweep);
   EXPECT_EQ(beamsOnStage(*this), 0u);
   EXPECT_EQ(savedDroppings(), 0);
   EXPECT_EQ(savedSick(), 1);  // cleaning does not touch the counter
@@ -57,21 +57,21 @@ TEST_F(CleaningTest, ASecondSweepNeverLeavesTheFirstBeamBehind) {
   b().isCleaning = false;  // as a care tick's dropping step does mid-sweep
   pressClean();
   EXPECT_EQ(beamsOnStage(*this), 1u);
-  EXPECT_EQ(b().cleaningSweep->x, care::kSweepFromX);
+  EXPECT_EQ(care().cleaningSweep->x, care::kSweepFromX);
   advanceMs(700);
   EXPECT_EQ(beamsOnStage(*this), 0u);
   EXPECT_FALSE(b().isCleaning);
   EXPECT_EQ(savedDroppings(), 0);
-  EXPECT_EQ(b().ownedFrameListenerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().frameListeners, 0u);
 }
 
 TEST_F(CleaningTest, TheCleanButtonWaitsWhileASweepRuns) {
   build();
   pressClean();
   advanceMs(100);
-  const auto beam = b().cleaningSweep;
+  const auto beam = care().cleaningSweep;
   pressClean();
-  EXPECT_EQ(b().cleaningSweep, beam);
+  EXPECT_EQ(care().cleaningSweep, beam);
   EXPECT_EQ(beamsOnStage(*this), 1u);
 }
 

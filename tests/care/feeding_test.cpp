@@ -16,7 +16,7 @@ class FeedingTest : public CareTest {
     advanceMs(150);  // slid in
   }
   void choose(bool apple) {
-    auto food = apple ? b().foodMenuParts.apple : b().foodMenuParts.pizza;
+    auto food = apple ? care().foodMenuParts.apple : care().foodMenuParts.pizza;
     ASSERT_TRUE(food);
     ASSERT_TRUE(tap(food));
   }
@@ -41,11 +41,11 @@ TEST_F(FeedingTest, TheMenuSlidesInHoldsThePetAndClosesAgain) {
 
   advanceMs(150);
   EXPECT_FALSE(b().foodMenuSliding);
-  ASSERT_TRUE(b().foodMenuGroup);
-  EXPECT_FLOAT_EQ(b().foodMenuGroup->x, care::kFoodMenuRestX);
+  ASSERT_TRUE(care().foodMenuGroup);
+  EXPECT_FLOAT_EQ(care().foodMenuGroup->x, care::kFoodMenuRestX);
   EXPECT_TRUE(findByText("Apple"));
   EXPECT_TRUE(findByText("Pizza"));
-  const auto apple = b().foodMenuParts.apple->contentBounds();
+  const auto apple = care().foodMenuParts.apple->contentBounds();
   EXPECT_NEAR((apple.xMin + apple.xMax) / 2, 153, 1);
   EXPECT_NEAR((apple.yMin + apple.yMax) / 2, 576, 1);
   EXPECT_NEAR(apple.width(), 170, 1);
@@ -54,8 +54,8 @@ TEST_F(FeedingTest, TheMenuSlidesInHoldsThePetAndClosesAgain) {
   EXPECT_FALSE(b().foodMenuOpen);
   EXPECT_FALSE(engine::timer::isPaused(pet::careTickTimer));
   advanceMs(150);
-  EXPECT_FALSE(b().foodMenuGroup);
-  EXPECT_FALSE(b().foodMenuParts.apple);
+  EXPECT_FALSE(care().foodMenuGroup);
+  EXPECT_FALSE(care().foodMenuParts.apple);
   EXPECT_TRUE(b().canWalk);
   EXPECT_FALSE(b().walkHalted);
   EXPECT_EQ(b().walkingRight, false);
@@ -108,7 +108,7 @@ TEST_F(FeedingTest, EveryRowOfTheFeedingTableThroughTheMenu) {
     if (r.reaction == Row::Refuses) {
       EXPECT_FALSE(b().isEating);
       EXPECT_FALSE(b().foodMenuOpen);
-      EXPECT_FALSE(b().foodSprite);
+      EXPECT_FALSE(care().foodSprite);
       EXPECT_EQ(petSprite().sequence(), "refuse");
       advanceMs(100);
       EXPECT_NE(b().foodButtonTouch->x, b().stayX2);  // the food button shakes
@@ -117,15 +117,15 @@ TEST_F(FeedingTest, EveryRowOfTheFeedingTableThroughTheMenu) {
     }
     EXPECT_TRUE(b().isEating);
     EXPECT_TRUE(b().foodMenuOpen);
-    ASSERT_TRUE(b().foodSprite);
-    EXPECT_EQ(b().foodSprite->sequence(), r.apple ? "apple" : "pizza");
+    ASSERT_TRUE(care().foodSprite);
+    EXPECT_EQ(care().foodSprite->sequence(), r.apple ? "apple" : "pizza");
     EXPECT_EQ(petSprite().sequence(), "eating");
     advanceMs(3800);
     EXPECT_TRUE(b().isEating);
     advanceMs(300);
     EXPECT_FALSE(b().isEating);
     EXPECT_FALSE(b().foodMenuOpen);
-    EXPECT_FALSE(b().foodSprite);
+    EXPECT_FALSE(care().foodSprite);
     EXPECT_FALSE(engine::timer::isPaused(pet::careTickTimer));
     EXPECT_EQ(b().isSick, r.reaction == Row::EatsThenSick);
   }
@@ -146,11 +146,11 @@ TEST_F(FeedingTest, TheFoodSpriteStandsBesideThePetBySpecies) {
     build({.species = r.species, .hunger = 2});
     openMenu();
     choose(r.apple);
-    ASSERT_TRUE(b().foodSprite);
-    EXPECT_EQ(b().foodSprite->x, r.x);
-    EXPECT_EQ(b().foodSprite->y, r.y);
-    EXPECT_EQ(b().foodSprite->xScale, r.scale);
-    EXPECT_EQ(b().foodSprite->yScale, r.scale);
+    ASSERT_TRUE(care().foodSprite);
+    EXPECT_EQ(care().foodSprite->x, r.x);
+    EXPECT_EQ(care().foodSprite->y, r.y);
+    EXPECT_EQ(care().foodSprite->xScale, r.scale);
+    EXPECT_EQ(care().foodSprite->yScale, r.scale);
   }
 }
 
@@ -174,7 +174,7 @@ TEST_F(FeedingTest, TheFoodButtonWaitsWhileThePetEats) {
   choose(true);
   advanceMs(200);
   pressFood();  // isEating holds the food button
-  EXPECT_FALSE(b().foodMenuGroup);
+  EXPECT_FALSE(care().foodMenuGroup);
   EXPECT_EQ(savedHunger(), 2);
 }
 

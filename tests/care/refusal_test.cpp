@@ -58,8 +58,8 @@ TEST_F(RefusalTest, SickHurtAndStarvingPetsRefuse) {
     EXPECT_FALSE(b().walkingRight.has_value());
     EXPECT_TRUE(engine::timer::isPaused(pet::careTickTimer));
     // Nothing opens.
-    EXPECT_FALSE(b().statsPanel);
-    EXPECT_FALSE(b().foodMenuGroup);
+    EXPECT_FALSE(stats().statsPanel);
+    EXPECT_FALSE(care().foodMenuGroup);
     EXPECT_FALSE(findByName("battleMenu"));
     EXPECT_FALSE(b().isBusy);
 
@@ -129,8 +129,8 @@ TEST_F(RefusalTest, AnEggOnlyBeeps) {
   ASSERT_TRUE(b().isEgg);
   for (auto button : {b().statsButtonTouch, b().foodButtonTouch, b().battleButtonTouch}) press(button);
   EXPECT_NE(petSprite().sequence(), "refuse");
-  EXPECT_FALSE(b().statsPanel);
-  EXPECT_FALSE(b().foodMenuGroup);
+  EXPECT_FALSE(stats().statsPanel);
+  EXPECT_FALSE(care().foodMenuGroup);
   EXPECT_FALSE(b().isBusy);
 }
 

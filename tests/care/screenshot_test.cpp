@@ -40,10 +40,10 @@ TEST_F(CareScreenshotTest, ThePetEatingAPizza) {
   build({.hunger = 2});
   pressFood();
   advanceMs(200);
-  ASSERT_TRUE(tap(b().foodMenuParts.pizza));
+  ASSERT_TRUE(tap(care().foodMenuParts.pizza));
   advanceMs(1500);
   shoot("pet_eating_pizza.png");
-  ASSERT_TRUE(b().foodSprite);
+  ASSERT_TRUE(care().foodSprite);
   EXPECT_EQ(petSprite().sequence(), "eating");
 }
 
@@ -54,7 +54,7 @@ TEST_F(CareScreenshotTest, TheStatsPanelSlidInWithItsBarsGrown) {
   pressAlertButton("OK");
   advanceMs(1000);
   shoot("stats_panel.png");
-  auto& s = care::statsPanelState(b());
+  auto& s = care::statsPanelState();
   const auto bar = s.healthBar->contentBounds();
   EXPECT_TRUE(near(at(static_cast<int>(bar.xMin + 100), static_cast<int>((bar.yMin + bar.yMax) / 2)), {0, 1, 0, 1}));
   EXPECT_TRUE(near(at(320, 300), {1, 1, 1, 1}));  // the card

@@ -20,7 +20,7 @@ class StatsPanelTest : public CareTest {
   }
   static float centreX(const engine::ObjectPtr& o) { return (o->contentBounds().xMin + o->contentBounds().xMax) / 2; }
   static float centreY(const engine::ObjectPtr& o) { return (o->contentBounds().yMin + o->contentBounds().yMax) / 2; }
-  care::StatsPanelState& panel() { return care::statsPanelState(b()); }
+  care::StatsPanelState& panel() { return care::statsPanelState(); }
 };
 
 TEST_F(StatsPanelTest, TheFirstOpeningShowsTheTipOnce) {
@@ -33,7 +33,7 @@ TEST_F(StatsPanelTest, TheFirstOpeningShowsTheTipOnce) {
   EXPECT_EQ(shown[0].message, "Touch Gear in Top Right Hand Corner to Access Settings");
   EXPECT_EQ(shown[0].buttons, std::vector<std::string>{"OK"});
   EXPECT_TRUE(save::miscIsTrue(care::kSettingsHintIndex));
-  EXPECT_TRUE(b().statsPanel);  // the panel opens under the tip
+  EXPECT_TRUE(stats().statsPanel);  // the panel opens under the tip
   ASSERT_TRUE(pressAlertButton("OK"));
   advanceMs(150);
 
@@ -41,46 +41,46 @@ TEST_F(StatsPanelTest, TheFirstOpeningShowsTheTipOnce) {
   advanceMs(150);
   pressStats();  // open again: no tip
   EXPECT_TRUE(alerts().empty());
-  EXPECT_TRUE(b().statsPanel);
+  EXPECT_TRUE(stats().statsPanel);
 }
 
 TEST_F(StatsPanelTest, OpeningHoldsThePetAndSlidesTheCardIn) {
   build({.species = "embrik", .level = 7});
   petSprite().x = 230;
   openPanel();
-  EXPECT_TRUE(b().statsShown);
+  EXPECT_TRUE(stats().statsShown);
   EXPECT_TRUE(b().statsOpen);
   EXPECT_TRUE(b().statsSliding);
   EXPECT_FALSE(b().canWalk);
   EXPECT_EQ(petSprite().x, 320);
   EXPECT_TRUE(engine::timer::isPaused(pet::careTickTimer));
-  ASSERT_TRUE(b().statsPanel);
-  EXPECT_EQ(b().statsPanel->x, 500);
-  EXPECT_EQ(b().statsPanel->y, -100);
+  ASSERT_TRUE(stats().statsPanel);
+  EXPECT_EQ(stats().statsPanel->x, 500);
+  EXPECT_EQ(stats().statsPanel->y, -100);
 
   advanceMs(120);
   EXPECT_FALSE(b().statsSliding);
-  EXPECT_EQ(b().statsPanel->x, -400);
-  EXPECT_NEAR(centreX(b().statsPanelFrame), 320, 1);
-  EXPECT_NEAR(centreY(b().statsPanelFrame), 526, 1);
-  EXPECT_NEAR(b().statsPanelFrame->contentBounds().width(), care::kStatsCardW * 1.5f + 12, 1);
+  EXPECT_EQ(stats().statsPanel->x, -400);
+  EXPECT_NEAR(centreX(stats().statsPanelFrame), 320, 1);
+  EXPECT_NEAR(centreY(stats().statsPanelFrame), 526, 1);
+  EXPECT_NEAR(stats().statsPanelFrame->contentBounds().width(), care::kStatsCardW * 1.5f + 12, 1);
 
   // The values, just recomputed from level 7 (base + level x gain, rounded).
-  EXPECT_EQ(b().speciesNameText->text(), "embrik");
-  EXPECT_EQ(b().levelText->text(), "7");
+  EXPECT_EQ(stats().speciesNameText->text(), "embrik");
+  EXPECT_EQ(stats().levelText->text(), "7");
   const auto stat = [](const char* key) { return std::to_string(std::llround(save::getSaveArray(key).get<double>())); };
-  EXPECT_EQ(b().speedText->text(), stat("speed"));
-  EXPECT_EQ(b().powerText->text(), stat("power"));
-  EXPECT_EQ(b().defenceText->text(), stat("defence"));
-  EXPECT_EQ(b().hpText->text(), stat("HP"));
+  EXPECT_EQ(stats().speedText->text(), stat("speed"));
+  EXPECT_EQ(stats().powerText->text(), stat("power"));
+  EXPECT_EQ(stats().defenceText->text(), stat("defence"));
+  EXPECT_EQ(stats().hpText->text(), stat("HP"));
   EXPECT_GT(save::getSaveArray("speed").get<double>(), 0);
 
   // The gear turns, top right; the labels are English.
-  auto gear = std::dynamic_pointer_cast<engine::widget::Spinner>(b().settingsGear);
+  auto gear = std::dynamic_pointer_cast<engine::widget::Spinner>(stats().settingsGear);
   ASSERT_TRUE(gear);
   EXPECT_TRUE(gear->isSpinning());
   EXPECT_GT(centreX(gear), 500);
-  EXPECT_LT(centreY(gear), centreY(b().speciesNameText) + 20);
+  EXPECT_LT(centreY(gear), centreY(stats().speciesNameText) + 20);
   ASSERT_EQ(panel().statLabels.size(), 8u);
   const char* labels[] = {"Level", "Speed", "Power", "Defence", "Health", "Happy", "Hungry", "HP"};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(panel().statLabels[static_cast<std::size_t>(i)]->text(), labels[i]);
@@ -115,7 +115,7 @@ TEST_F(StatsPanelTest, TheBarsGrowOverTwentyTwoFramesToTheirTargets) {
     EXPECT_FLOAT_EQ(panel().happyBar->width(), 170);
     advanceFrames(5);  // complete: the listeners detached themselves
     EXPECT_FLOAT_EQ(panel().healthBar->width(), static_cast<float>(r.health));
-    EXPECT_EQ(b().ownedFrameListenerCount(), 0u);
+    EXPECT_EQ(pet::screenScope().counts().frameListeners, 0u);
     EXPECT_EQ(panel().healthBar->fill.from, r.colour);
     EXPECT_EQ(panel().happyBar->fill.from, (engine::Color{0, 0, 1, 1}));
     EXPECT_EQ(panel().hungryBar->fill.from, (engine::Color{1, 0.843f, 0, 1}));
@@ -151,10 +151,10 @@ TEST_F(StatsPanelTest, NameCorrectionsAndSizes) {
     first = false;
     build({.species = r.species});
     openPanel();
-    ASSERT_TRUE(b().speciesNameText);
-    EXPECT_EQ(b().speciesNameText->text(), r.shown);
-    EXPECT_EQ(b().speciesNameText->fontSize(), r.size);
-    EXPECT_EQ(b().speciesNameText->xScale, r.scale);
+    ASSERT_TRUE(stats().speciesNameText);
+    EXPECT_EQ(stats().speciesNameText->text(), r.shown);
+    EXPECT_EQ(stats().speciesNameText->fontSize(), r.size);
+    EXPECT_EQ(stats().speciesNameText->xScale, r.scale);
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(StatsPanelTest, LabelSizesFollowTheStoredLanguage) {
   ASSERT_EQ(panel().statLabels.size(), 8u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(panel().statLabels[static_cast<std::size_t>(i)]->fontSize(), 10);
   for (int i = 5; i < 8; ++i) EXPECT_EQ(panel().statLabels[static_cast<std::size_t>(i)]->fontSize(), 30);
-  EXPECT_EQ(b().levelText->fontSize(), 30);
+  EXPECT_EQ(stats().levelText->fontSize(), 30);
 }
 
 TEST_F(StatsPanelTest, TheStatsButtonClosesItBeforeTheBarsAreDone) {
@@ -177,18 +177,18 @@ TEST_F(StatsPanelTest, TheStatsButtonClosesItBeforeTheBarsAreDone) {
   clearConsole();
   pressStats();
   EXPECT_TRUE(printed("removeStats()"));
-  EXPECT_FALSE(b().statsShown);
+  EXPECT_FALSE(stats().statsShown);
   EXPECT_TRUE(b().statsSliding);
   EXPECT_TRUE(b().statsOpen);
   const auto hungry = panel().hungryBar;
   advanceMs(120);
   EXPECT_FALSE(b().statsOpen);
   EXPECT_FALSE(b().statsSliding);
-  EXPECT_FALSE(b().statsPanel);
-  EXPECT_FALSE(b().settingsGear);
-  EXPECT_FALSE(b().speciesNameText);
+  EXPECT_FALSE(stats().statsPanel);
+  EXPECT_FALSE(stats().settingsGear);
+  EXPECT_FALSE(stats().speciesNameText);
   EXPECT_TRUE(hungry->isRemoved());
-  EXPECT_EQ(b().ownedFrameListenerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().frameListeners, 0u);
   EXPECT_LT(hungry->width(), 170);  // it stopped where it was
   expectPetScreenUsable();
 }
@@ -197,14 +197,14 @@ TEST_F(StatsPanelTest, TheStatsButtonWaitsWhileThePanelSlides) {
   build();
   openPanel();
   pressStats();  // during the slide-in: ignored
-  EXPECT_TRUE(b().statsShown);
+  EXPECT_TRUE(stats().statsShown);
   advanceMs(120);
   pressStats();
   advanceFrames(1);
   pressStats();  // during the slide-out: ignored
   advanceMs(150);
-  EXPECT_FALSE(b().statsPanel);
-  EXPECT_FALSE(b().statsShown);
+  EXPECT_FALSE(stats().statsPanel);
+  EXPECT_FALSE(stats().statsShown);
 }
 
 TEST_F(StatsPanelTest, WhileOpenTheOtherButtonsAndTheCareTickWait) {
@@ -215,8 +215,8 @@ TEST_F(StatsPanelTest, WhileOpenTheOtherButtonsAndTheCareTickWait) {
   pressClean();
   pressMedical();
   pressBattle();
-  EXPECT_FALSE(b().foodMenuGroup);
-  EXPECT_FALSE(b().cleaningSweep);
+  EXPECT_FALSE(care().foodMenuGroup);
+  EXPECT_FALSE(care().cleaningSweep);
   EXPECT_FALSE(b().isBusy);
   advanceMs(310000);  // the tick is paused
   EXPECT_EQ(savedHunger(), 3);
@@ -229,10 +229,10 @@ TEST_F(StatsPanelTest, ASickPetRefusesTheStatsButtonButTheGearStillCloses) {
   b().isSick = true;  // after time away, say
   pressStats();
   EXPECT_EQ(petSprite().sequence(), "refuse");
-  EXPECT_TRUE(b().statsShown);
-  ASSERT_TRUE(tap(b().settingsGear));
+  EXPECT_TRUE(stats().statsShown);
+  ASSERT_TRUE(tap(stats().settingsGear));
   advanceMs(150);
-  EXPECT_FALSE(b().statsPanel);
+  EXPECT_FALSE(stats().statsPanel);
   EXPECT_FALSE(b().statsOpen);
 }
 
@@ -240,9 +240,9 @@ TEST_F(StatsPanelTest, WithoutSettingsTheGearReturnsToThePetScreen) {
   build();
   openPanel();
   advanceMs(150);
-  ASSERT_TRUE(tap(b().settingsGear));
+  ASSERT_TRUE(tap(stats().settingsGear));
   advanceMs(150);
-  EXPECT_FALSE(b().statsPanel);
+  EXPECT_FALSE(stats().statsPanel);
   expectPetScreenUsable();
 }
 
@@ -252,20 +252,20 @@ TEST_F(StatsPanelTest, TheGearLeadsOnToTheSettingsOnceEvenDuringTheSlideIn) {
   build();
   openPanel();  // still sliding in
   ASSERT_TRUE(b().statsSliding);
-  auto gear = b().settingsGear;
+  auto gear = stats().settingsGear;
   // The gear moves with the panel: each phase goes to where it is now.
   touch(engine::TouchPhase::Began, centreX(gear), centreY(gear));
   ASSERT_TRUE(b().statsSliding);
   touch(engine::TouchPhase::Ended, centreX(gear), centreY(gear));
   EXPECT_EQ(entered, 1);
-  EXPECT_FALSE(b().statsShown);
+  EXPECT_FALSE(stats().statsShown);
   ASSERT_FALSE(gear->isRemoved());
   // A second release while the panel slides out does not open them again.
   touch(engine::TouchPhase::Began, centreX(gear), centreY(gear));
   touch(engine::TouchPhase::Ended, centreX(gear), centreY(gear));
   EXPECT_EQ(entered, 1);
   advanceMs(150);
-  EXPECT_FALSE(b().statsPanel);
+  EXPECT_FALSE(stats().statsPanel);
   EXPECT_FALSE(b().statsOpen);
 }
 

@@ -35,7 +35,7 @@ TEST_F(ScopeTest, CloseCancelsAndRemovesEverythingItStarted) {
     Scope s = Scope::open();
     startOneOfEach(s, calls);
     EXPECT_NE(engine().liveCounts(), before);
-    EXPECT_EQ(s.counts(), (Scope::Counts{.timers = 2, .transitions = 2, .listeners = 7, .objects = 1}));
+    EXPECT_EQ(s.counts(), (Scope::Counts{.timers = 2, .transitions = 2, .listeners = 7, .objects = 1, .frameListeners = 1}));
     s.close();
     EXPECT_FALSE(s.isOpen());
     EXPECT_EQ(s.counts(), Scope::Counts{});
@@ -147,6 +147,24 @@ TEST_F(ScopeTest, AListenerOnSomeoneElsesObjectIsTakenOffButTheObjectStays) {
   EXPECT_FALSE(button->hasTapListener());
   tap(button);
   EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ScopeTest, ASpriteListenerHearsTheAnimationUntilTheScopeCloses) {
+  auto sheet = newImageSheet("scope-test/none.png", GridSheetLayout{10, 10, 2, 20, 10});
+  auto sprite = display::newSprite(nullptr, sheet, {{"hop", {1, 2}, 200, 1}});
+  int ended = 0;
+  Scope s = Scope::open();
+  s.onSprite(sprite, [&](const SpriteEvent& e) { ended += e.phase == SpritePhase::Ended; });
+  EXPECT_EQ(s.counts().listeners, 1u);
+  sprite->play();
+  advanceMs(400);
+  EXPECT_EQ(ended, 1);
+  s.close();
+  EXPECT_FALSE(sprite->isRemoved());
+  sprite->setSequence("hop");
+  sprite->play();
+  advanceMs(400);
+  EXPECT_EQ(ended, 1);
 }
 
 TEST_F(ScopeTest, RemoveListenerTakesOffOnlyItsOwn) {

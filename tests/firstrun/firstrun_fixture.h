@@ -1,7 +1,6 @@
 #pragma once
-// The first run on the test harness: fresh save stores in the harness's
-// documents folder (a first start: every slot empty), and helpers to reach
-// the starter screen and touch its starters.
+// The first run on the game fixture (a first start: every slot empty), and
+// helpers to reach the starter screen and touch its starters.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -16,15 +15,14 @@
 #include "engine/engine.h"
 #include "save/save.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/harness.h"
+#include "tests/support/game_fixture.h"
 
 namespace firstrun {
 
-class FirstRunTest : public test::HarnessTest {
+class FirstRunTest : public test::GameTest {
  protected:
-  void SetUp() override { save::loadStores(documents()); }
   void TearDown() override {
-    save::resetStores();
+    GameTest::TearDown();
     if (!changedXdg_) return;
     if (oldXdg_) {
       ::setenv("XDG_CONFIG_HOME", oldXdg_->c_str(), 1);

@@ -253,11 +253,6 @@ class StarterHandOverTest : public FirstRunTest {
     app::bootBackground = engine::display::newRect(nullptr, 320, 480, 640, 960);
     app::bootBackground->name = "bootBackground";
   }
-  void TearDown() override {
-    pet::buildHooks() = {};
-    pet::resetPetScreenState();
-    FirstRunTest::TearDown();
-  }
 };
 
 TEST_F(StarterHandOverTest, TheLightCoversTheChangeToThePetScreen) {
@@ -302,7 +297,7 @@ TEST_F(StarterHandOverTest, TheLightCoversTheChangeToThePetScreen) {
 TEST_F(StarterHandOverTest, ASecondChoiceDuringTheLightChoosesNothingAndThePetScreenIsBuiltOnce) {
   // Every build of the pet screen ends by attaching the battle button.
   int builds = 0;
-  pet::buildHooks().attachBattleButton = [&builds](const std::shared_ptr<pet::PetScreenBuild>&) { ++builds; };
+  pet::buildHooks().attachBattleButton = [&builds](pet::PetScreenBuild&) { ++builds; };
   openStarterScreen();
   tapAt(320, app::kStarterY);  // Embrik's egg
   advanceMs(300);

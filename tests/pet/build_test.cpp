@@ -19,19 +19,19 @@ class BuildTest : public PetScreenTest {
     hooks.careTick = [this] {
       ++ticks_;
       pet::careTickTimer = {};
-      pet::currentBuild->after(2000, [this] {
+      pet::screenScope().after(2000, [this] {
         ++droppingSteps_;
         pet::armCareTick(pet::kCareTickIntervalMs);
       });
     };
     auto attach = [](std::shared_ptr<engine::Image> pet::PetScreenBuild::*button) {
-      return [button](const std::shared_ptr<pet::PetScreenBuild>& b) {
-        ((*b).*button)->addTouchListener([](const engine::TouchEvent&) { return true; });
+      return [button](pet::PetScreenBuild& b) {
+        (b.*button)->addTouchListener([](const engine::TouchEvent&) { return true; });
       };
     };
     hooks.attachStatsButton = attach(&pet::PetScreenBuild::statsButtonTouch);
     hooks.attachFoodButton = attach(&pet::PetScreenBuild::foodButtonTouch);
-    hooks.attachCleanAndMedicalButtons = [attach](const std::shared_ptr<pet::PetScreenBuild>& b) {
+    hooks.attachCleanAndMedicalButtons = [attach](pet::PetScreenBuild& b) {
       attach(&pet::PetScreenBuild::cleanButtonTouch)(b);
       attach(&pet::PetScreenBuild::medicalButtonTouch)(b);
     };
@@ -150,31 +150,6 @@ TEST_F(BuildTest, TeardownRightAfterABuildRemovesTheScreenAndASecondCallNothingM
   EXPECT_TRUE(b().battleButtonTouch && b().battleButtonTouch->isRemoved());
 }
 
-TEST_F(BuildTest, TeardownRemovesTheCareScreensObjectsAndCancelsTheirSlides) {
-  storePet("embrik");
-  pet::startGame();
-  // What the food menu, the sweep and the stats panel leave in the build.
-  b().foodMenuGroup = engine::display::newGroup();
-  b().foodMenuImage = engine::display::newRect(b().foodMenuGroup, 0, 0, 10, 10);
-  b().foodMenuParts.apple = engine::display::newImageRect(b().foodMenuGroup, "food/apple.png", 100, 112);
-  b().foodMenuParts.tran1 = engine::transition::to(b().foodMenuGroup, {.time = 100, .x = 2});
-  b().cleaningSweep = engine::display::newRect(nullptr, -70, 576, 67, 1500);
-  b().cleaningSweepMove = engine::transition::to(b().cleaningSweep, {.time = 600, .x = 710});
-  b().statsPanel = engine::display::newGroup();
-  b().levelText = engine::display::newText({.parent = b().statsPanel, .text = "5"});
-  b().statsSlideIn = engine::transition::to(b().statsPanel, {.time = 100, .x = -400});
-  auto group = b().foodMenuGroup;
-  auto sweep = b().cleaningSweep;
-  auto panel = b().statsPanel;
-
-  pet::teardownGameScreen();
-  EXPECT_TRUE(group->isRemoved());
-  EXPECT_TRUE(sweep->isRemoved());
-  EXPECT_TRUE(panel->isRemoved());
-  EXPECT_FALSE(b().foodMenuGroup || b().cleaningSweep || b().statsPanel || b().levelText);
-  EXPECT_EQ(engine::transition::activeCount(), 0u);
-}
-
 TEST_F(BuildTest, TenRebuildsLeaveNoOrphanedTimerTransitionOrListener) {
   installCareStandIns();
   storePet("embrik", 5, 2);
@@ -189,8 +164,8 @@ TEST_F(BuildTest, TenRebuildsLeaveNoOrphanedTimerTransitionOrListener) {
     advanceMs(300);
     b().menuOpen = true;
     battle::gamesService.showInviteNotification(std::string("Ana"));
-    b().addEnterFrameListener([](const engine::FrameEvent&) {});
-    b().transitionTo(pet::petSprite, {.time = 5000, .alpha = 0.5f});
+    pet::screenScope().onEnterFrame([](const engine::FrameEvent&) {});
+    pet::screenScope().transitionTo(pet::petSprite, {.time = 5000, .alpha = 0.5f});
     engine::timer::cancel(pet::careTickTimer);
     pet::buildHooks().careTick();  // the tick fires; its dropping step is pending
 
@@ -243,7 +218,7 @@ TEST_F(BuildTest, WithNoCareTickInstalledTheBuildArmsNothing) {
   storePet("embrik");
   pet::startGame();
   EXPECT_FALSE(pet::careTickTimer);
-  EXPECT_EQ(b().ownedTimerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().timers, 0u);
 }
 
 TEST_F(BuildTest, TimeAwayIsAppliedOncePerAbsenceHoweverOftenThePetScreenIsRebuilt) {

@@ -81,16 +81,14 @@ class EggBuildTest : public PetScreenTest {
   void SetUp() override {
     PetScreenTest::SetUp();
     auto counting = [this](ActionButton which) {
-      return [this, which](const std::shared_ptr<pet::PetScreenBuild>& build) {
-        std::weak_ptr<pet::PetScreenBuild> weak = build;
-        auto& image = which == ActionButton::Stats     ? build->statsButtonTouch
-                      : which == ActionButton::Food    ? build->foodButtonTouch
-                      : which == ActionButton::Clean   ? build->cleanButtonTouch
-                      : which == ActionButton::Medical ? build->medicalButtonTouch
-                                                       : build->battleButtonTouch;
-        image->addTouchListener([this, weak, which](const engine::TouchEvent& e) {
-          auto b = weak.lock();
-          if (e.phase == engine::TouchPhase::Ended && b && pet::buttonMayAct(which, *b)) ++acted_;
+      return [this, which](pet::PetScreenBuild& build) {
+        auto& image = which == ActionButton::Stats     ? build.statsButtonTouch
+                      : which == ActionButton::Food    ? build.foodButtonTouch
+                      : which == ActionButton::Clean   ? build.cleanButtonTouch
+                      : which == ActionButton::Medical ? build.medicalButtonTouch
+                                                       : build.battleButtonTouch;
+        build.scope().onTouch(image, [this, which](const engine::TouchEvent& e) {
+          if (e.phase == engine::TouchPhase::Ended && pet::buttonMayAct(which, pet::build())) ++acted_;
           return true;
         });
       };
@@ -98,7 +96,7 @@ class EggBuildTest : public PetScreenTest {
     auto& hooks = pet::buildHooks();
     hooks.attachStatsButton = counting(ActionButton::Stats);
     hooks.attachFoodButton = counting(ActionButton::Food);
-    hooks.attachCleanAndMedicalButtons = [counting](const std::shared_ptr<pet::PetScreenBuild>& b) {
+    hooks.attachCleanAndMedicalButtons = [counting](pet::PetScreenBuild& b) {
       counting(ActionButton::Clean)(b);
       counting(ActionButton::Medical)(b);
     };

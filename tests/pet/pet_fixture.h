@@ -1,7 +1,6 @@
 #pragma once
-// A pet screen on the test harness: fresh save stores in the harness's
-// documents folder, the recording notification service, the games-service
-// record, and helpers to store a pet and build the screen.
+// A pet screen on the game fixture (no care screens installed), and helpers
+// to store a pet and build the screen.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,27 +16,12 @@
 #include "services/notifications/recording_notifications.h"
 #include "species/sheet_registry.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/harness.h"
+#include "tests/support/game_fixture.h"
 
 namespace pettest {
 
-class PetScreenTest : public test::HarnessTest {
+class PetScreenTest : public test::GameTest {
  protected:
-  void SetUp() override {
-    notifications_ = std::make_shared<services::notifications::RecordingNotifications>();
-    services::notifications::setLocalNotifications(notifications_);
-    save::loadStores(documents());
-    species::loadSheetModules();
-    battle::setUpGamesService();
-    pet::buildHooks() = {};
-    pet::resetPetScreenState();
-  }
-  void TearDown() override {
-    pet::buildHooks() = {};
-    save::resetStores();
-    services::notifications::setLocalNotifications(nullptr);
-  }
-
   // Stores a pet in slot 1 (the current slot).
   static void storePet(const std::string& species, int level = 5, int droppings = 0) {
     save::setSaveArray("save", 1);
@@ -52,8 +36,6 @@ class PetScreenTest : public test::HarnessTest {
   static engine::Sprite& petSprite() { return *pet::petSprite; }
 
   static std::filesystem::path screenshotDir() { return test::screenshotDir("pet"); }
-
-  std::shared_ptr<services::notifications::RecordingNotifications> notifications_;
 };
 
 }  // namespace pettest

@@ -110,7 +110,7 @@ TEST_F(WalkTest, TheTraceGoesLeftToOneFortyRightToFiveSixtyAndEndsOnTheSixtyThir
   EXPECT_EQ(petSprite().sequence(), "standing");
   EXPECT_TRUE(petSprite().isPlaying());
   EXPECT_EQ(petSprite().x, 320);
-  EXPECT_EQ(b().ownedTimerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().timers, 0u);
 }
 
 TEST_F(WalkTest, WalkingLeftShowsThePictureAsDrawnAndWalkingRightMirrorsIt) {
@@ -168,7 +168,7 @@ TEST_F(WalkTest, ResetPetToIdleWithTheWalkSuspendedLeavesThePetAtHome) {
   resetWithDraw(true);
   watch(3000);
   EXPECT_EQ(petSprite().x, 320);
-  EXPECT_EQ(b().ownedTimerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().timers, 0u);
 }
 
 struct NoWalkCase {
@@ -210,7 +210,7 @@ TEST_F(WalkTest, AFlagSetMidStepEndsTheWalkWhereThePetStands) {
   EXPECT_EQ(petSprite().x, 290);
   EXPECT_EQ(petSprite().sequence(), "walking");
   EXPECT_EQ(petSprite().frame(), 2);
-  EXPECT_EQ(b().ownedTimerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().timers, 0u);
 }
 
 TEST_F(WalkTest, AStepThatBeginsBlockedStandsThePetAtThreeTwentyAndEnds) {
@@ -219,7 +219,7 @@ TEST_F(WalkTest, AStepThatBeginsBlockedStandsThePetAtThreeTwentyAndEnds) {
   pet::walkStep();
   EXPECT_EQ(petSprite().x, 320);
   EXPECT_EQ(petSprite().sequence(), "standing");
-  EXPECT_EQ(b().ownedTimerCount(), 0u);
+  EXPECT_EQ(pet::screenScope().counts().timers, 0u);
 }
 
 TEST_F(WalkTest, CleaningAndHealingDoNotBlockTheWalk) {
@@ -244,7 +244,7 @@ TEST_F(WalkTest, ANewWalkNeverRunsBesideAnOldOne) {
     EXPECT_EQ(d, 30) << "one half-step at a time, at " << samples[i].ms;
   }
   EXPECT_EQ(changes, 8);  // four steps of two half-steps, not twice as many
-  EXPECT_LE(b().ownedTimerCount(), 1u);
+  EXPECT_LE(pet::screenScope().counts().timers, 1u);
 }
 
 TEST_F(WalkTest, BetweenStepsThePetsHeightNeverChanges) {

@@ -1,7 +1,6 @@
 #pragma once
-// The settings over a standing pet screen: fresh save stores with a pet in
-// the current slot, the sheet modules, the beep and the English strings,
-// then startGame. Helpers reach the menu's rows, run a light to its end and
+// The settings over a standing pet screen, on the game fixture with the
+// settings installed: a pet in the current slot, then startGame. Helpers reach the menu's rows, run a light to its end and
 // count what is on screen.
 #include <gtest/gtest.h>
 
@@ -23,28 +22,18 @@
 #include "save/save.h"
 #include "species/sheet_registry.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/harness.h"
+#include "tests/support/game_fixture.h"
 #include "text/localisation.h"
 
 namespace settingstest {
 
 using nlohmann::json;
 
-class SettingsTest : public test::HarnessTest {
+class SettingsTest : public test::GameTest {
  protected:
   void SetUp() override {
-    save::loadStores(documents());
-    species::loadSheetModulesFrom(engine::platform::assetDirectory());
-    text::applyLanguage();
-    app::soundOn = true;
-    app::loadBeepSound();
-    care::installCareHooks();
-    care::installSettingsMenu();
-  }
-  void TearDown() override {
-    pet::resetPetScreenState();
-    save::resetStores();
-    app::soundOn = true;
+    GameTest::SetUp();
+    installSettings();
   }
 
   // Stores a pet in a slot (level, droppings) and, for the current slot,

@@ -1,0 +1,50 @@
+#include "tests/support/game_fixture.h"
+
+#include "app/sound_setting.h"
+#include "battle/games_service.h"
+#include "care/care_hooks.h"
+#include "care/mode_entries.h"
+#include "care/settings_entry.h"
+#include "care/settings_menu.h"
+#include "pet/build_hooks.h"
+#include "pet/pet_screen_state.h"
+#include "save/save.h"
+#include "species/sheet_registry.h"
+#include "text/localisation.h"
+
+namespace test {
+
+void GameTest::resetGame() {
+  namespace standin = care::standin;
+  pet::buildHooks() = {};
+  pet::resetPetScreenState();
+  care::settingsEntry = nullptr;
+  care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, standin::enterWorld,
+                         standin::showDashLevelSelect, standin::openLobby,        standin::showChart};
+  app::soundOn = true;
+}
+
+void GameTest::SetUp() {
+  services::notifications::setLocalNotifications(notifications_);
+  save::loadStores(documents());
+  species::loadSheetModules();
+  battle::setUpGamesService();
+  resetGame();
+}
+
+void GameTest::TearDown() {
+  resetGame();
+  save::resetStores();
+  services::notifications::setLocalNotifications(nullptr);
+}
+
+void GameTest::installCareScreens() { care::installCareHooks(); }
+
+void GameTest::installSettings() {
+  text::applyLanguage();
+  app::loadBeepSound();
+  care::installCareHooks();
+  care::installSettingsMenu();
+}
+
+}  // namespace test

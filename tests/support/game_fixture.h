@@ -1,0 +1,37 @@
+#pragma once
+// The game fixture: a harness (one fresh engine per test) on which the game
+// starts from nothing, as a new run does. Every game test derives from it,
+// so the resets of the game's run-wide state stand in one place:
+//   set-up    fresh save stores in the harness's documents folder, the
+//             recording notification service, the sheet modules, the games
+//             service's record, no build hooks, no pet screen, the settings
+//             entry unset and every mode at its stand-in;
+//   teardown  the same resets, then the stores closed and sound on again.
+// What launchApp installs for the whole run is installed on request:
+// installCareScreens (the care screens, the stats panel and the battle menu
+// on every build) and installSettings (the settings behind the gear, with
+// the English strings and the beep).
+#include <memory>
+
+#include "services/notifications/recording_notifications.h"
+#include "tests/support/harness.h"
+
+namespace test {
+
+class GameTest : public HarnessTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // As launchApp installs them.
+  static void installCareScreens();
+  static void installSettings();
+
+  std::shared_ptr<services::notifications::RecordingNotifications> notifications_ =
+      std::make_shared<services::notifications::RecordingNotifications>();
+
+ private:
+  static void resetGame();
+};
+
+}  // namespace test
