@@ -53,7 +53,7 @@ std::optional<std::int64_t> lastSuspendTime() {
 }
 
 double secondsSince(std::int64_t then) {
-  return static_cast<double>(std::llabs(engine::platform::wallSeconds() - then));
+  return save::secondsBetween(engine::platform::wallSeconds(), then);
 }
 
 void cancelReminder() {

@@ -101,7 +101,7 @@ struct AwardRun : std::enable_shared_from_this<AwardRun> {
     }
     // A full bar: one level more, and the bar starts again with what is left.
     const int slot = save::currentSlot();
-    const int level = currentLevel() + 1;
+    const int level = save::saturatingAdd(currentLevel(), 1);
     save::setSaveArray(save::levelKeys[slot], level);
     label->setText(levelLabel(level));
     setIfLevelUp(true);

@@ -44,7 +44,7 @@ void droppingStep() {
   if (b.isHurt || (b.isSick && free)) holdPet(b);
 
   const int slot = save::currentSlot();
-  save::setSaveArray(save::poopKeys[slot], save::slotInt(save::poopKeys[slot], 0) + 1);
+  save::setSaveArray(save::poopKeys[slot], save::saturatingAdd(save::slotInt(save::poopKeys[slot], 0), 1));
 
   if (free && !b.isEgg) {
     const std::string species = save::currentSpecies();
@@ -67,7 +67,7 @@ void droppingStep() {
   if (b.poopSprites.size() >= 2) {
     holdPet(b);
     b.isSick = true;
-    save::setSaveArray(save::sickKeys[slot], save::slotInt(save::sickKeys[slot], 0) + 1);
+    save::setSaveArray(save::sickKeys[slot], save::saturatingAdd(save::slotInt(save::sickKeys[slot], 0), 1));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "save/stored_numbers.h"
+
 namespace care {
 
 Food foodFromName(std::string_view name) {
@@ -36,13 +38,13 @@ FeedingOutcome feedingOutcome(Food food, FeedingValues before) {
     out.writes = {F::Sick, F::Hunger, F::PizzaCount, F::Happiness};
   } else if (food == Food::Pizza && hunger <= 5) {
     v.hunger = hunger <= 4 ? hunger + 2 : 6;
-    v.pizzaCount = before.pizzaCount + 1;
+    v.pizzaCount = save::saturatingAdd(before.pizzaCount, 1);
     if (before.happiness < 7) v.happiness = before.happiness + 1;
     out.writes = {F::Hunger, F::PizzaCount, F::Happiness};
   } else if (food == Food::Pizza) {
     v.hunger = 6;
-    v.sick = before.sick + 1;
-    v.pizzaCount = before.pizzaCount + 1;
+    v.sick = save::saturatingAdd(before.sick, 1);
+    v.pizzaCount = save::saturatingAdd(before.pizzaCount, 1);
     if (before.happiness < 6) v.happiness = before.happiness + 1;
     out.writes = {F::Hunger, F::Sick, F::PizzaCount, F::Happiness};
     out.reaction = FeedingReaction::EatsThenSick;

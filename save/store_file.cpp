@@ -16,13 +16,49 @@ bool hasForm(const json& value, JsonForm form) {
   return form == JsonForm::Object ? value.is_object() : value.is_array();
 }
 
+// A first pass over the text that builds nothing and stops at the first
+// container nested too deep (or the first syntax error).
+class DepthCheck final : public nlohmann::json_sax<json> {
+ public:
+  bool tooDeep = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return leave(); }
+  bool start_array(std::size_t) override { return enter(); }
+  bool end_array() override { return leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool enter() {
+    tooDeep = ++depth_ > kMaxStoreDepth;
+    return !tooDeep;
+  }
+  bool leave() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+};
+
+void setWhy(std::string* why, std::string text) {
+  if (why) *why = std::move(text);
+}
+
 // The file's content when it reads and decodes to the store's form.
-std::optional<json> decodeFile(const fs::path& path, JsonForm form) {
-  const auto text = storage::readFile(path);
+std::optional<json> decodeFile(const fs::path& path, JsonForm form, std::string* why = nullptr) {
+  const auto text = storage::readFile(path, why);
   if (!text) return std::nullopt;
-  json value = json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded() || !hasForm(value, form)) return std::nullopt;
-  return value;
+  return decodeStoreText(*text, form, why);
 }
 
 void printCreated(const StoreFile& file) {
@@ -36,7 +72,7 @@ void printCreateFailed(const StoreFile& file) {
 
 // The file exists but is no usable save: keep it aside untouched and carry
 // on from the last good copy, or from the defaults when there is none.
-json restoreDamaged(StoreFile& file, const json& defaults) {
+json restoreDamaged(StoreFile& file, const json& defaults, const std::string& why) {
   const fs::path bak = storage::backupPathFor(file.path);
   const std::optional<json> fromBak = decodeFile(bak, file.form);
   const json content = fromBak ? *fromBak : defaults;
@@ -48,17 +84,40 @@ json restoreDamaged(StoreFile& file, const json& defaults) {
   if (!aside) {
     // Never overwrite a file we could not keep: this run saves nothing.
     file.writesBlocked = true;
-    engine::print(file.name + " is damaged and could not be moved aside; " + source +
+    engine::print(file.name + " is damaged (" + why + ") and could not be moved aside; " + source +
                   "; changes are kept in memory only");
     return content;
   }
-  engine::print(file.name + " is damaged; kept it as " + aside->filename().string() + ", " +
-                source);
-  if (!storage::writeFileAtomically(file.path, encode(content))) printCreateFailed(file);
+  engine::print(file.name + " is damaged (" + why + "); kept it as " + aside->filename().string() +
+                ", " + source);
+  // The file is created anew, as for a missing one, with the same line.
+  if (storage::writeFileAtomically(file.path, encode(content))) {
+    printCreated(file);
+  } else {
+    printCreateFailed(file);
+  }
   return content;
 }
 
 }  // namespace
+
+std::optional<json> decodeStoreText(std::string_view text, JsonForm form, std::string* why) {
+  DepthCheck check;
+  if (!json::sax_parse(text, &check, json::input_format_t::json, /*strict=*/true)) {
+    setWhy(why, check.tooDeep ? "nested deeper than " + std::to_string(kMaxStoreDepth) : "not valid JSON");
+    return std::nullopt;
+  }
+  json value = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (value.is_discarded()) {
+    setWhy(why, "not valid JSON");
+    return std::nullopt;
+  }
+  if (!hasForm(value, form)) {
+    setWhy(why, form == JsonForm::Object ? "not a JSON object" : "not a JSON array");
+    return std::nullopt;
+  }
+  return value;
+}
 
 std::string encode(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
@@ -75,8 +134,9 @@ json openStore(StoreFile& file, const fs::path& dir, const json& defaults) {
     }
     return defaults;
   }
-  if (auto value = decodeFile(file.path, file.form)) return std::move(*value);
-  return restoreDamaged(file, defaults);
+  std::string why;
+  if (auto value = decodeFile(file.path, file.form, &why)) return std::move(*value);
+  return restoreDamaged(file, defaults, why);
 }
 
 void writeStore(const StoreFile& file, const json& content) {

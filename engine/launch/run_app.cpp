@@ -1,8 +1,10 @@
 #include "engine/launch/run_app.h"
 
 #include <SDL.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <ctime>
 #include <optional>
@@ -73,6 +75,38 @@ struct StopRule {
   }
 };
 
+// SIGTERM and SIGINT end the run as closing the window does. The first one
+// asks; the handler then falls back to the default, so a second one kills a
+// run that does not stop.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void onStopSignal(int signal) { g_stopSignal = signal; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    ::sigaction(SIGTERM, &action, &oldTerm_);
+    ::sigaction(SIGINT, &action, &oldInt_);
+  }
+  ~StopSignals() {
+    ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    ::sigaction(SIGINT, &oldInt_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  static bool received() { return g_stopSignal != 0; }
+
+ private:
+  struct sigaction oldTerm_ {};
+  struct sigaction oldInt_ {};
+};
+
 double wallMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -111,6 +145,11 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     }
     platform::setDocumentsDirectory(*options.dataDir);
   }
+
+  // Ours, not SDL's: SDL would turn them into a quit event that only a
+  // window's event loop reads.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  StopSignals stopSignals;
 
   if (options.headless) {
     // No sound card is wanted for a headless run; lengths still come from
@@ -151,12 +190,13 @@ int runApp(int argc, char** argv, std::function<void()> start) {
       if (!screenshots.takeDue(engine.runMs())) status = 1;
     };
 
+    auto running = [&] { return !stop.reached(engine) && !platform::exitRequested() && !StopSignals::received(); };
     if (!window) {
-      while (!stop.reached(engine) && !platform::exitRequested()) runFrame();
+      while (running()) runFrame();
     } else {
       double next = wallMs();
       bool open = true;
-      while (open && !stop.reached(engine) && !platform::exitRequested()) {
+      while (open && running()) {
         open = window->pumpEvents(engine);
         if (!open) break;
         const double now = wallMs();
@@ -168,11 +208,14 @@ int runApp(int argc, char** argv, std::function<void()> start) {
           SDL_Delay(static_cast<Uint32>(std::min(next - now, 5.0)));
         }
       }
-      if (!open || platform::exitRequested()) {
-        // Closing the window is the application's exit: one last frame tells the game.
-        engine.queueSystemEvent(SystemEventType::ApplicationExit);
-        engine.stepFrame();
-      }
+    }
+    // However the run ends (the window closed, the game asked, --frames or
+    // --ms used up, a stop signal), it is the application's exit: one last
+    // frame tells the game. A suspended app has already said goodbye at its
+    // suspend, and its time away runs from then.
+    if (!engine.suspended()) {
+      engine.queueSystemEvent(SystemEventType::ApplicationExit);
+      engine.stepFrame();
     }
     hooks::setRenderer({});
   }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cctype>
 #include <cmath>
@@ -20,7 +21,12 @@ struct ProcessSettings {
   std::optional<std::filesystem::path> documents;
   std::optional<std::filesystem::path> assets;
   std::optional<std::int64_t> virtualStartSeconds;
-  double virtualElapsedMs = 0;
+  // Elapsed virtual time, counted exactly in thirds of a millisecond (a
+  // frame is 100 of them, a whole millisecond 3), plus what is left below a
+  // third for steps of other sizes. Summing 1000/30 in floating point would
+  // drift below a whole second at some frames.
+  std::int64_t virtualElapsedThirds = 0;
+  double virtualRemainderThirds = 0;
   std::mt19937_64 rng{static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
   bool handoff = true;
 };
@@ -115,19 +121,31 @@ void setAssetDirectory(std::filesystem::path dir) { st().assets = std::move(dir)
 std::filesystem::path assetPath(const std::string& relative) { return assetDirectory() / relative; }
 
 std::int64_t wallSeconds() {
-  if (st().virtualStartSeconds)
-    return *st().virtualStartSeconds + static_cast<std::int64_t>(std::floor(st().virtualElapsedMs / 1000.0));
+  if (st().virtualStartSeconds) return *st().virtualStartSeconds + st().virtualElapsedThirds / 3000;
   return static_cast<std::int64_t>(
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
 }
 
 void setVirtualWallClock(std::optional<std::int64_t> secondsAtStart) {
   st().virtualStartSeconds = secondsAtStart;
-  st().virtualElapsedMs = 0;
+  st().virtualElapsedThirds = 0;
+  st().virtualRemainderThirds = 0;
 }
 
 void advanceVirtualWallClock(double ms) {
-  if (st().virtualStartSeconds && ms > 0) st().virtualElapsedMs += ms;
+  if (!st().virtualStartSeconds || !(ms > 0) || !std::isfinite(ms)) return;
+  const double thirds = std::min(ms, 1e15) * 3.0;  // 30,000 years at most per step
+  const double whole = std::round(thirds);
+  // A frame's 1000/30 ms is 100 thirds but for the last bit of its double.
+  if (std::fabs(thirds - whole) < 1e-6 * std::max(1.0, whole)) {
+    st().virtualElapsedThirds += static_cast<std::int64_t>(whole);
+    return;
+  }
+  double& rest = st().virtualRemainderThirds;
+  rest += thirds;
+  const double carried = std::floor(rest);
+  st().virtualElapsedThirds += static_cast<std::int64_t>(carried);
+  rest -= carried;
 }
 
 void seedRandom(std::uint64_t seed) { st().rng.seed(seed); }

@@ -61,17 +61,20 @@ bool writeAll(int fd, std::string_view bytes, std::string* error, const fs::path
   return true;
 }
 
-// Creates (or truncates) file and fills it with bytes. On failure the file
-// is removed again so no half-written copy lingers.
+// Creates file afresh and fills it with bytes. Whatever was left under that
+// name (a crash's temp file, or a pipe or link put there by hand) is removed
+// first, so the open neither blocks nor writes through a link. On failure
+// the file is removed again so no half-written copy lingers.
 bool writeNewFile(const fs::path& file, std::string_view bytes, mode_t mode, bool flush,
                   std::string* error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  ::unlink(file.c_str());
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) {
     setError(error, errnoText("open", file));
     return false;
   }
   bool ok = true;
-  // A leftover file of the same name keeps its old mode through O_TRUNC.
+  // Owner-only whatever the process's umask says.
   if ((mode & 077) == 0 && ::fchmod(fd, mode) != 0) {
     setError(error, errnoText("chmod", file));
     ok = false;
@@ -116,6 +119,22 @@ void keepBackup(const fs::path& path, const WriteOptions& options) {
   if (made && ::rename(bakTmp.c_str(), bak.c_str()) != 0) ::unlink(bakTmp.c_str());
 }
 
+// Makes a rename in folder durable. Filesystems that cannot flush a folder
+// (EINVAL) have nothing to flush; any other failure is reported.
+bool flushFolderOf(const fs::path& file, std::string* error) {
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    setError(error, errnoText("open folder", folder));
+    return false;
+  }
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) setError(error, errnoText("flush folder", folder));
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error,
@@ -137,15 +156,34 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     ++stats().failed;
     return false;
   }
+  // The new bytes are in place; without this a power cut could still bring
+  // back the old name.
+  if (options.flush && options.flushFolder && !flushFolderOf(path, error)) {
+    ++stats().failed;
+    return false;
+  }
   ++stats().written;
   return true;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<std::string> readFile(const fs::path& path, std::string* why, std::size_t maxBytes) {
+  // Non-blocking, so a pipe in the file's place cannot hold the open; links
+  // are followed (a settings file may well be one), and the check below
+  // sees what they point at.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    setError(why, errno == ENOENT ? "missing" : std::string("cannot be opened: ") + std::strerror(errno));
+    return std::nullopt;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    setError(why, "is no regular file");
+    ::close(fd);
+    return std::nullopt;
+  }
+  const std::string tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
+  if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+    setError(why, tooLarge);
     ::close(fd);
     return std::nullopt;
   }
@@ -156,11 +194,17 @@ std::optional<std::string> readFile(const fs::path& path) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      setError(why, std::string("cannot be read: ") + std::strerror(errno));
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
+    if (out.size() > maxBytes) {  // it grew while being read
+      setError(why, tooLarge);
+      ::close(fd);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   return out;

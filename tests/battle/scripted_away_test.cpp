@@ -103,7 +103,7 @@ TEST_F(ScriptedAway, ThreeHoursAwayWoundTheDirtyPetAndTheReminderIsRecordedThenC
   fs::create_directories(before.parent_path());
 
   // What the run looks like at three moments, noted from inside it.
-  std::string poseBeforeSuspend, recordWhileAway, poseAfterResume;
+  std::string poseBeforeSuspend, recordWhileAway, poseAfterResume, recordAfterResume;
   bool sickAfterResume = false, canWalkAfterResume = true;
   engine::ConsoleCapture console;
   auto start = [&] {
@@ -117,6 +117,7 @@ TEST_F(ScriptedAway, ThreeHoursAwayWoundTheDirtyPetAndTheReminderIsRecordedThenC
       if (recordWhileAway.empty() && t >= kSuspendMs + 3600 * 1000.0) recordWhileAway = readText(record);
       if (poseAfterResume.empty() && t >= kResumeMs + 500) {
         poseAfterResume = notePose();
+        recordAfterResume = readText(record);
         sickAfterResume = pet::build().isSick;
         canWalkAfterResume = pet::build().canWalk;
       }
@@ -150,11 +151,16 @@ TEST_F(ScriptedAway, ThreeHoursAwayWoundTheDirtyPetAndTheReminderIsRecordedThenC
   EXPECT_EQ(saved.value("happiness", -1), 3);
   EXPECT_EQ(saved.value("poop", -1), 3);
 
-  // And the reminder is cancelled: nothing is left pending for the next start.
-  const auto left = services::notifications::decodePendingRecord(readText(record));
-  ASSERT_TRUE(left);
+  // And the reminder is cancelled on the return.
+  const auto left = services::notifications::decodePendingRecord(recordAfterResume);
+  ASSERT_TRUE(left) << recordAfterResume;
   EXPECT_TRUE(left->pending.empty());
   EXPECT_TRUE(console.contains("Notification " + std::to_string(pending->pending[0].handle) + " cancelled"));
+  // The end of the run is the app's exit, which schedules the next one.
+  const auto atExit = services::notifications::decodePendingRecord(readText(record));
+  ASSERT_TRUE(atExit);
+  ASSERT_EQ(atExit->pending.size(), 1u);
+  EXPECT_NE(atExit->pending[0].handle, pending->pending[0].handle);
 }
 
 TEST_F(ScriptedAway, AReminderPendingWhenTheGameEndsIsCancelledByTheNextStart) {
@@ -172,12 +178,14 @@ TEST_F(ScriptedAway, AReminderPendingWhenTheGameEndsIsCancelledByTheNextStart) {
   ASSERT_EQ(left->pending.size(), 1u);
   EXPECT_EQ(left->pending[0].text, "Your Zindle is Hungry!");
 
-  // The next start: the pet screen's build cancels it.
+  // The next start: the pet screen's build cancels it (and the exit that
+  // ends this run schedules a new one).
   engine::ConsoleCapture console;
   ASSERT_EQ(run({"--headless", "--data-dir", docs.string(), "--ms", "3000"}, app::startApp), 0);
   const auto after = services::notifications::decodePendingRecord(readText(record));
   ASSERT_TRUE(after);
-  EXPECT_TRUE(after->pending.empty());
+  ASSERT_EQ(after->pending.size(), 1u);
+  EXPECT_NE(after->pending[0].handle, left->pending[0].handle);
   EXPECT_TRUE(console.contains("Notifications cancelled: 1"));
 }
 

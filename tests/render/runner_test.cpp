@@ -46,7 +46,7 @@ class Runner : public ::testing::Test {
 };
 
 TEST_F(Runner, HeadlessRunStepsFramesTakesScreenshotsAndStopsOnTime) {
-  int starts = 0, frames = 0, startEvents = 0;
+  int starts = 0, frames = 0, startEvents = 0, exitEvents = 0;
   auto start = [&] {
     ++starts;
     auto bar = display::newRect(nullptr, 0, 600, 20, 40);
@@ -58,6 +58,7 @@ TEST_F(Runner, HeadlessRunStepsFramesTakesScreenshotsAndStopsOnTime) {
     runtime::addEnterFrameListener([&](const FrameEvent&) { ++frames; });
     runtime::addSystemListener([&](const SystemEvent& e) {
       if (e.type == SystemEventType::ApplicationStart) ++startEvents;
+      if (e.type == SystemEventType::ApplicationExit) ++exitEvents;
     });
   };
   const fs::path first = temp("first.png"), second = temp("second.png");
@@ -69,7 +70,8 @@ TEST_F(Runner, HeadlessRunStepsFramesTakesScreenshotsAndStopsOnTime) {
             0);
   EXPECT_EQ(starts, 1);
   EXPECT_EQ(startEvents, 1);
-  EXPECT_EQ(frames, 15);
+  EXPECT_EQ(exitEvents, 1) << "the end of the run is the app's exit";
+  EXPECT_EQ(frames, 16);  // 500 ms of frames, and the exit's
   // The bar moves 1 unit a ms: at x 200 in the first picture, 400 in the second.
   EXPECT_EQ(pixelOf(first, 200, 600), (std::array<int, 3>{255, 0, 0}));
   EXPECT_EQ(pixelOf(first, 400, 600), (std::array<int, 3>{0, 0, 0}));
@@ -97,10 +99,10 @@ TEST_F(Runner, FramesFlagCountsFramesAndAScriptDrivesTheRun) {
   // Without --frames or --ms a headless run lasts until the script is done.
   EXPECT_EQ(run({"--headless", "--script", script.string()}, start), 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"tap", "back down", "back up"}));
-  EXPECT_EQ(frames, 10);  // the key goes down at 300 ms (frame 9) and up in frame 10
+  EXPECT_EQ(frames, 11);  // the key goes down at 300 ms (frame 9) and up in frame 10; then the exit's
   frames = 0;
   EXPECT_EQ(run({"--headless", "--frames", "7"}, start), 0);
-  EXPECT_EQ(frames, 7);
+  EXPECT_EQ(frames, 8);
 }
 
 TEST_F(Runner, TheGameAskingToExitEndsTheRun) {
@@ -111,7 +113,7 @@ TEST_F(Runner, TheGameAskingToExitEndsTheRun) {
                   timer::after(100, [] { platform::requestExit(); });
                 }),
             0);
-  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(frames, 4);  // the exit's frame after the three
 }
 
 TEST_F(Runner, BadCommandLinesAndScriptsFailWithAClearMessage) {

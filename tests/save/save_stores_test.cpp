@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "save/slot_keys.h"
@@ -262,12 +263,17 @@ TEST_F(SaveStoresTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
 struct Damage {
   const char* name;
   std::string bytes;
+  const char* why;  // as the console line gives it
 };
 const std::vector<Damage>& damages() {
   static const std::vector<Damage> list{
-      {"truncated", R"({"save":1,"zindle":"emb)"},
-      {"empty", ""},
-      {"binary", std::string("\x00\xff\x13garbage", 10)},
+      {"truncated", R"({"save":1,"zindle":"emb)", "not valid JSON"},
+      {"empty", "", "not valid JSON"},
+      {"binary", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
+      // Valid JSON, but writing it back would recurse 65,000 deep.
+      {"nested 65,000 deep", std::string(65000, '[') + std::string(65000, ']'), "nested deeper than 64"},
+      // Valid JSON of the right form, but a store is a few KB: no save of ours.
+      {"over 1 MiB", R"({"save":1})" + std::string(std::size_t{1} << 20, ' '), "is larger than 1048576 bytes"},
   };
   return list;
 }
@@ -289,8 +295,10 @@ TEST_F(SaveStoresTest, ADamagedMainFileIsKeptAsideAndThePetComesBackFromBak) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readText(aside[0]), damage.bytes) << "kept byte for byte";
     ASSERT_FALSE(console.lines().empty());
-    EXPECT_EQ(console.lines()[0], "finalSave.txt is damaged; kept it as " +
+    EXPECT_EQ(console.lines()[0], "finalSave.txt is damaged (" + std::string(damage.why) + "); kept it as " +
                                       aside[0].filename().string() + ", loaded finalSave.txt.bak");
+    ASSERT_GE(console.lines().size(), 2u);
+    EXPECT_EQ(console.lines()[1], "Created File") << "the file is created anew";
     EXPECT_EQ(save::currentSpecies(), "embrik");
     EXPECT_EQ(save::currentSlotInt(save::levelKeys, 0), 5);
     EXPECT_EQ(save::getSaveArray("hunger"), 0);
@@ -319,7 +327,7 @@ TEST_F(SaveStoresTest, ADamagedArrayFileWithoutAGoodBakStartsFromDefaults) {
     const auto aside = filesStartingWith(folder.path(), "newSaveArray.1.1.txt.corrupt-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(readText(aside[0]), R"({"13":"ge"})");
-    EXPECT_TRUE(console.contains("newSaveArray.1.1.txt is damaged; kept it as " +
+    EXPECT_TRUE(console.contains("newSaveArray.1.1.txt is damaged (not a JSON array); kept it as " +
                                  aside[0].filename().string() +
                                  ", no good newSaveArray.1.1.txt.bak, started from defaults"))
         << testing::PrintToString(console.lines());
@@ -327,6 +335,53 @@ TEST_F(SaveStoresTest, ADamagedArrayFileWithoutAGoodBakStartsFromDefaults) {
     EXPECT_EQ(readText(folder / "newSaveArray.1.1.txt"), falses(30).dump());
     if (!c.bakBytes.empty()) {
       EXPECT_EQ(readText(folder / "newSaveArray.1.1.txt.bak"), c.bakBytes) << "left as found";
+    }
+  }
+}
+
+// Something other than a file in a store's place (made by hand, or by a
+// broken copy): it is set aside whole and the file is created from the
+// defaults, with the usual line after the one that says what was set aside.
+// A pipe must not hold the start: reading one would wait for a writer forever.
+TEST_F(SaveStoresTest, APipeOrAFolderInAStoresPlaceIsSetAsideAndTheFileCreated) {
+  struct Kind {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::function<bool(const fs::path&)> is;
+  };
+  const Kind kinds[] = {
+      {"named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       [](const fs::path& p) { return fs::is_fifo(p); }},
+      {"folder", [](const fs::path& p) { fs::create_directory(p); },
+       [](const fs::path& p) { return fs::is_directory(p); }},
+  };
+  const std::pair<const char*, const char*> stores[] = {
+      {"newNewSaveArra.txt", "Created brastok Save File"},
+      {"newSaveArray.1.1.txt", "Created brastok Save File"},
+      {"finalSave.txt", "Created File"},
+  };
+  for (const Kind& kind : kinds) {
+    for (const auto& [name, createdLine] : stores) {
+      SCOPED_TRACE(std::string(kind.name) + " as " + name);
+      TempFolder folder;
+      kind.make(folder / name);
+
+      console.clear();
+      save::loadStores(folder.path());
+
+      const auto aside = filesStartingWith(folder.path(), std::string(name) + ".corrupt-");
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_TRUE(kind.is(aside[0])) << "kept as it was";
+      const Lines& lines = console.lines();
+      const auto damaged = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        return l == std::string(name) + " is damaged (is no regular file); kept it as " +
+                        aside[0].filename().string() + ", no good " + name + ".bak, started from defaults";
+      });
+      ASSERT_NE(damaged, lines.end()) << testing::PrintToString(lines);
+      ASSERT_NE(damaged + 1, lines.end());
+      EXPECT_EQ(*(damaged + 1), createdLine);
+      EXPECT_TRUE(fs::is_regular_file(folder / name));
+      EXPECT_FALSE(readJson(folder / name).is_discarded());
     }
   }
 }
