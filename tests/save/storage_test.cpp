@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "tests/save/save_fixture.h"
 
 namespace {
@@ -84,6 +86,27 @@ TEST_F(StorageTest, ALeftoverTempFileFromACrashDoesNotGetInTheWay) {
   EXPECT_EQ(readText(docs / "data.txt.bak"), "good");
 }
 
+// A pipe or a link left under the temp file's name would block the write
+// or send the bytes elsewhere: the write replaces them instead.
+TEST_F(StorageTest, APipeOrALinkAsTheTempFileIsReplacedNotWrittenThrough) {
+  const fs::path elsewhere = docs / "elsewhere.txt";
+  writeText(elsewhere, "untouched");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  for (const Case& c : {Case{"pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+                        Case{"link", [&](const fs::path& p) { fs::create_symlink(elsewhere, p); }}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(docs / "data.txt.tmp");
+    c.make(docs / "data.txt.tmp");
+    ASSERT_TRUE(storage::writeFileAtomically(file(), std::string("new from ") + c.name));
+    EXPECT_EQ(readText(file()), std::string("new from ") + c.name);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file())));
+  }
+  EXPECT_EQ(readText(elsewhere), "untouched");
+}
+
 TEST_F(StorageTest, OwnerOnlyFilesAndTheirBakAreMode0600) {
   const storage::WriteOptions secret{.ownerOnly = true};
   // Even a leftover temp file with open permissions must not pass them on.
@@ -113,6 +136,23 @@ TEST_F(StorageTest, ReadFileAndExists) {
   writeText(file(), std::string("a\0b", 3));
   EXPECT_TRUE(storage::exists(file()));
   EXPECT_EQ(storage::readFile(file()), std::string("a\0b", 3));
+
+  // Only regular files of at most the limit, each refused with a reason and
+  // at once (a pipe with no writer would otherwise wait forever).
+  std::string why;
+  ASSERT_EQ(::mkfifo((docs / "pipe").c_str(), 0644), 0);
+  EXPECT_FALSE(storage::readFile(docs / "pipe", &why).has_value());
+  EXPECT_EQ(why, "is no regular file");
+  EXPECT_FALSE(storage::readFile(docs.path(), &why).has_value());
+  EXPECT_EQ(why, "is no regular file");
+  writeText(file(), std::string(storage::kMaxFileBytes, 'x'));
+  EXPECT_EQ(storage::readFile(file(), &why)->size(), storage::kMaxFileBytes) << "the limit itself is taken";
+  writeText(file(), std::string(storage::kMaxFileBytes + 1, 'x'));
+  EXPECT_FALSE(storage::readFile(file(), &why).has_value());
+  EXPECT_EQ(why, "is larger than 1048576 bytes");
+  EXPECT_EQ(storage::readFile(file(), &why, 2 * storage::kMaxFileBytes)->size(), storage::kMaxFileBytes + 1);
+  EXPECT_FALSE(storage::readFile(docs / "missing", &why).has_value());
+  EXPECT_EQ(why, "missing");
 }
 
 TEST_F(StorageTest, MoveAsideKeepsEveryDamagedCopy) {
