@@ -218,9 +218,10 @@ TEST_F(HostileStart, AStopSignalEndsTheRunAsAnAppExit) {
     GameProcess game({"--headless", "--data-dir", docs.path().string(), "--ms", "100000000"}, config.path(),
                      output());
     ASSERT_TRUE(game.started());
-    // The boot screen is under way once the console says the stores are loaded.
+    // The pet screen is built (and with it the listener that stores the
+    // time) once the pet's animations have been looked up.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (printed().find("Saves Already BUILT") == std::string::npos && std::chrono::steady_clock::now() < end) {
+    while (printed().find("getSequenceData = ") == std::string::npos && std::chrono::steady_clock::now() < end) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     game.signal(sig);
