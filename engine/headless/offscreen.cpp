@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <memory>
 
 #include "engine/core/engine_context.h"
 #include "engine/image/png_writer.h"
-#include "engine/render/renderer.h"
+#include "engine/render/canvas.h"
 
 namespace engine::headless {
 namespace {
@@ -30,30 +31,21 @@ Picture renderPicture(std::string* error) {
     setError(error, "no engine is running");
     return out;
   }
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target(
-      SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
-  if (!target) {
-    setError(error, std::string("cannot make the offscreen surface: ") + SDL_GetError());
+  std::string why;
+  auto canvas = render::Canvas::make(kWidth, kHeight, &why);
+  if (!canvas) {
+    setError(error, why);
     return out;
   }
-  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> sdl(SDL_CreateSoftwareRenderer(target.get()),
-                                                              SDL_DestroyRenderer);
-  if (!sdl) {
-    setError(error, std::string("cannot make the software renderer: ") + SDL_GetError());
-    return out;
-  }
-  {
-    // The renderer (and its textures) goes before the SDL renderer does.
-    render::Renderer renderer(sdl.get());
-    renderer.setView(render::letterbox(kWidth, kHeight));
-    renderer.drawFrame();
-    out.width = kWidth;
-    out.height = kHeight;
-    out.rgba.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
-    if (SDL_RenderReadPixels(sdl.get(), nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), kWidth * 4) != 0) {
-      setError(error, std::string("cannot read the frame back: ") + SDL_GetError());
-      return {};
-    }
+  canvas->draw();
+  out.width = kWidth;
+  out.height = kHeight;
+  out.rgba.resize(static_cast<std::size_t>(kWidth) * kHeight * 4);
+  const SDL_Surface& frame = canvas->surface();
+  for (int y = 0; y < kHeight; ++y) {
+    std::memcpy(&out.rgba[static_cast<std::size_t>(y) * kWidth * 4],
+                static_cast<const Uint8*>(frame.pixels) + static_cast<std::ptrdiff_t>(y) * frame.pitch,
+                static_cast<std::size_t>(kWidth) * 4);
   }
   // The frame has no holes: what nothing covered is opaque black.
   for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;

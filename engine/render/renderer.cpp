@@ -74,11 +74,9 @@ void Renderer::drawFrame() {
     targetHeight_ = view_.pixelHeight;
   }
   setClip(std::nullopt);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
-  // Untextured triangles blend by the renderer's draw mode.
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  // The clear waits for the first thing drawn: an opaque picture copied over
+  // the whole target makes it needless.
+  clearPending_ = true;
   const Context root{{view_.scale, 0, 0, view_.scale, view_.offsetX, view_.offsetY}, 1};
   // The overlay and the native layer are drawn after the stage, whether or
   // not they hang in it.
@@ -90,8 +88,19 @@ void Renderer::drawFrame() {
     draw(*layer, root);
   }
   flush();
+  clearIfPending();  // nothing was drawn
   setClip(std::nullopt);
   textures_.endFrame();
+}
+
+void Renderer::clearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  // Untextured triangles blend by the renderer's draw mode.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::draw(const Object& object, const Context& parent) {
@@ -294,7 +303,13 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
   flush();  // what came before goes first
   // A picture with no translucent pixel, shown at full alpha, replaces what
   // lies below: a plain copy, no blending.
-  SDL_SetTextureBlendMode(source.texture, source.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const bool replaces = source.opaque && alpha == 255;
+  const bool coversTarget = to.x == 0 && to.y == 0 && to.w == targetWidth_ && to.h == targetHeight_;
+  if (replaces && coversTarget)
+    clearPending_ = false;  // it replaces every pixel the clear would set
+  else
+    clearIfPending();
+  SDL_SetTextureBlendMode(source.texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(source.texture, alpha);
   SDL_RenderCopy(sdl_, source.texture, &from, &to);
   // Triangles drawn later with this texture expect it as it was made.
@@ -315,6 +330,7 @@ SDL_Rect Renderer::drawableArea() const {
 }
 
 void Renderer::push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+  clearIfPending();
   if (texture != batchTexture_) flush();
   batchTexture_ = texture;
   const int base = static_cast<int>(vertices_.size());

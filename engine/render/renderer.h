@@ -50,7 +50,8 @@ class Renderer {
 
   void setView(const View& view) { view_ = view; }
   const View& view() const { return view_; }
-  // Clears to black and draws the whole tree (the caller presents).
+  // Clears to black and draws the whole tree (the caller presents); the clear
+  // is left out when an opaque picture covers the target.
   void drawFrame();
   const DrawStats& lastStats() const { return stats_; }
   TextureCache& textures() { return textures_; }
@@ -83,6 +84,8 @@ class Renderer {
   bool copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
                    const Context& ctx);
 
+  // Clears the target to black, unless that was done or made needless.
+  void clearIfPending();
   void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
   void flush();
   void setClip(const std::optional<SDL_Rect>& clip);
@@ -92,6 +95,7 @@ class Renderer {
 
   SDL_Renderer* sdl_;
   bool software_ = false;  // pictures go as rectangle copies
+  bool clearPending_ = false;
   int targetWidth_ = 0, targetHeight_ = 0;
   View view_;
   TextureCache textures_;

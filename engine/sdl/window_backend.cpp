@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/display/display_internal.h"
 #include "engine/native/native.h"
+#include "engine/sdl/frame_sink.h"
 
 namespace engine::sdl {
 namespace {
@@ -53,60 +56,103 @@ bool SwipeShakeDetector::onMotion(double ms, float x, float y, float windowWidth
   return false;
 }
 
+namespace {
+// What the environment asks for, else what the caller does.
+WindowBackend::Drawing chosenDrawing(WindowBackend::Drawing asked) {
+  if (asked != WindowBackend::Drawing::Auto) return asked;
+  const char* env = std::getenv("VOXA_WINDOW_DRAWING");
+  if (env && std::string(env) == "accelerated") return WindowBackend::Drawing::Accelerated;
+  if (env && std::string(env) == "software") return WindowBackend::Drawing::Software;
+  return asked;
+}
+
+// No render device at all: no graphics card to look for.
+bool noRenderDevice() {
+#if defined(__linux__)
+  return !std::filesystem::exists("/dev/dri");
+#else
+  return false;
+#endif
+}
+
+std::unique_ptr<internal::FrameSink> makeSink(SDL_Window* window, const WindowBackend::Options& options,
+                                              std::string* error) {
+  using Drawing = WindowBackend::Drawing;
+  const Drawing drawing = chosenDrawing(options.drawing);
+  if (drawing == Drawing::Software || (drawing == Drawing::Auto && options.renderDriver.empty() && noRenderDevice())) {
+    if (options.renderDriver.empty()) return internal::windowSurfaceSink(window, error);
+    SDL_Renderer* renderer = internal::makeRenderer(window, options.renderDriver, error);
+    return renderer ? internal::streamedSink(window, renderer, error) : nullptr;
+  }
+  // SDL's best renderer (or the one named), else its software one.
+  SDL_Renderer* renderer = internal::makeRenderer(window, options.renderDriver, error);
+  if (!renderer && options.renderDriver.empty()) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) return nullptr;
+  if (drawing == Drawing::Auto && internal::drawsOnTheCpu(renderer)) {
+    // A renderer that rasterises on the CPU does worse than the engine's own
+    // software path.
+    if (options.renderDriver.empty()) {
+      SDL_DestroyRenderer(renderer);
+      return internal::windowSurfaceSink(window, error);
+    }
+    return internal::streamedSink(window, renderer, error);
+  }
+  return internal::acceleratedSink(window, renderer);
+}
+}  // namespace
+
 std::unique_ptr<WindowBackend> WindowBackend::open(const std::string& title, std::string* error) {
+  return open(title, Options{}, error);
+}
+
+std::unique_ptr<WindowBackend> WindowBackend::open(const std::string& title, const Options& options,
+                                                   std::string* error) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
     return nullptr;
   }
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers come as finger events only
-  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kDefaultWidth, kDefaultHeight,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window) {
     if (error) *error = std::string("cannot open the window: ") + SDL_GetError();
     return nullptr;
   }
-  // SDL's best renderer (or the one SDL_RENDER_DRIVER names), else software.
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
-    if (error) *error = std::string("cannot make a renderer: ") + SDL_GetError();
+  auto sink = makeSink(window, options, error);
+  if (!sink) {
     SDL_DestroyWindow(window);
     return nullptr;
   }
   SDL_StartTextInput();
-  return std::unique_ptr<WindowBackend>(new WindowBackend(window, renderer));
+  return std::unique_ptr<WindowBackend>(new WindowBackend(window, std::move(sink)));
 }
 
-WindowBackend::WindowBackend(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), sdlRenderer_(renderer), renderer_(std::make_unique<render::Renderer>(renderer)) {}
+WindowBackend::WindowBackend(SDL_Window* window, std::unique_ptr<internal::FrameSink> sink)
+    : window_(window), sink_(std::move(sink)) {}
 
 WindowBackend::~WindowBackend() {
-  renderer_.reset();  // its textures belong to the SDL renderer
-  SDL_DestroyRenderer(sdlRenderer_);
+  sink_.reset();  // its renderer and textures go before the window
   SDL_DestroyWindow(window_);
 }
 
 render::View WindowBackend::view() const {
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-  return render::letterbox(w, h);
+  const SDL_Point size = sink_->outputSize();
+  return render::letterbox(size.x, size.y);
 }
 
+std::string WindowBackend::drawingName() const { return sink_->name(); }
+
 Point WindowBackend::toContent(float windowX, float windowY) const {
-  // Window points to renderer pixels (they differ on high-density screens).
-  int ww = 1, wh = 1, pw = 1, ph = 1;
+  // Window points to drawn pixels (they differ on high-density screens).
+  int ww = 1, wh = 1;
   SDL_GetWindowSize(window_, &ww, &wh);
-  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  const SDL_Point drawn = sink_->outputSize();
+  const int pw = drawn.x, ph = drawn.y;
   const float sx = ww > 0 ? static_cast<float>(pw) / ww : 1, sy = wh > 0 ? static_cast<float>(ph) / wh : 1;
   return render::pixelToContent(view(), windowX * sx, windowY * sy);
 }
 
-void WindowBackend::drawAndPresent() {
-  renderer_->setView(view());
-  renderer_->drawFrame();
-  SDL_RenderPresent(sdlRenderer_);
-}
+void WindowBackend::drawAndPresent() { sink_->drawAndPresent(); }
 
 bool WindowBackend::pumpEvents(EngineContext& engine) {
   SDL_Event e;

@@ -248,4 +248,35 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
   EXPECT_GT(transition::ease(Easing::OutBack, 0.8), 1);  // overshoots
 }
 
+TEST(Easing, TheCurvesStayOnTheirExactFormulas) {
+  // The sine curves run on a polynomial and the powers on products; across
+  // the whole range they stay within 1e-6 of the textbook formulas.
+  using transition::Easing;
+  const double pi = 3.14159265358979323846;
+  struct Curve {
+    Easing easing;
+    double (*exact)(double);
+  };
+  const Curve curves[] = {
+      {Easing::InSine, [](double t) { return 1 - std::cos(t * 3.14159265358979323846 / 2); }},
+      {Easing::OutSine, [](double t) { return std::sin(t * 3.14159265358979323846 / 2); }},
+      {Easing::InOutSine, [](double t) { return -(std::cos(3.14159265358979323846 * t) - 1) / 2; }},
+      {Easing::InOutQuad, [](double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }},
+      {Easing::OutCubic, [](double t) { return 1 - std::pow(1 - t, 3); }},
+      {Easing::InOutCubic, [](double t) { return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2; }},
+  };
+  for (const Curve& c : curves) {
+    SCOPED_TRACE(static_cast<int>(c.easing));
+    double worst = 0;
+    for (int i = 0; i <= 100000; ++i) {
+      const double t = i / 100000.0;
+      worst = std::max(worst, std::fabs(transition::ease(c.easing, t) - c.exact(t)));
+    }
+    EXPECT_LT(worst, 1e-6);
+    EXPECT_EQ(transition::ease(c.easing, 0), 0);
+    EXPECT_EQ(transition::ease(c.easing, 1), 1);
+  }
+  EXPECT_LT(std::fabs(transition::ease(Easing::InOutSine, 0.25) - (1 - std::cos(pi / 4)) / 2), 1e-12);
+}
+
 }  // namespace
