@@ -34,19 +34,24 @@ void Canvas::draw() {
   SDL_RenderFlush(sdl_);
 }
 
+namespace {
+// One row, RGBA bytes to 32-bit pixels: with R and B swapped (XRGB, ARGB) or
+// in place (XBGR, ABGR); fixed shifts, so the compiler does several pixels a step.
+template <bool kSwapRedBlue>
+void copyRow(const Uint32* src, Uint32* dst, int count) {
+  for (int x = 0; x < count; ++x) {
+    const Uint32 v = SDL_SwapLE32(src[x]);  // R in the low byte
+    dst[x] = kSwapRedBlue ? 0xFF000000u | (v & 0xFFu) << 16 | (v & 0xFF00u) | (v >> 16 & 0xFFu) : v | 0xFF000000u;
+  }
+}
+}  // namespace
+
 bool copyOpaque(const SDL_Surface& rgba, SDL_Surface& target) {
   if (rgba.w != target.w || rgba.h != target.h || rgba.format->format != SDL_PIXELFORMAT_RGBA32) return false;
   const Uint32 format = target.format->format;
-  // Where R, G and B go in the target's 32-bit pixel (X/A takes 0xFF).
-  int rShift = -1, gShift = 8, bShift = -1;
-  if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-    rShift = 16;
-    bShift = 0;
-  } else if (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888) {
-    rShift = 0;
-    bShift = 16;
-  }
-  if (rShift < 0) {
+  const bool swap = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+  const bool same = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+  if (!swap && !same) {
     // Any other layout: SDL converts (a copy that ignores the canvas's alpha).
     SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(rgba.pixels, rgba.w, rgba.h, 32, rgba.pitch,
                                                               SDL_PIXELFORMAT_RGBA32);
@@ -58,13 +63,13 @@ bool copyOpaque(const SDL_Surface& rgba, SDL_Surface& target) {
   }
   if (SDL_MUSTLOCK(&target) && SDL_LockSurface(&target) != 0) return false;
   for (int y = 0; y < rgba.h; ++y) {
-    const Uint8* src = static_cast<const Uint8*>(rgba.pixels) + static_cast<std::ptrdiff_t>(y) * rgba.pitch;
+    const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgba.pixels) +
+                                                      static_cast<std::ptrdiff_t>(y) * rgba.pitch);
     auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) + static_cast<std::ptrdiff_t>(y) * target.pitch);
-    for (int x = 0; x < rgba.w; ++x) {
-      const Uint8* p = src + x * 4;
-      dst[x] = 0xFF000000u | static_cast<Uint32>(p[0]) << rShift | static_cast<Uint32>(p[1]) << gShift |
-               static_cast<Uint32>(p[2]) << bShift;
-    }
+    if (swap)
+      copyRow<true>(src, dst, rgba.w);
+    else
+      copyRow<false>(src, dst, rgba.w);
   }
   if (SDL_MUSTLOCK(&target)) SDL_UnlockSurface(&target);
   return true;

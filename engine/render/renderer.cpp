@@ -96,6 +96,7 @@ void Renderer::drawFrame() {
 void Renderer::clearIfPending() {
   if (!clearPending_) return;
   clearPending_ = false;
+  ++stats_.clears;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);

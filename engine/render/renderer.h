@@ -40,6 +40,7 @@ struct DrawStats {
   std::size_t triangles = 0;
   std::size_t calls = 0;      // SDL_RenderGeometry calls
   std::size_t copies = 0;     // pictures copied as rectangles (SDL_RenderCopy calls)
+  std::size_t clears = 0;     // 0 when an opaque picture covered the whole target
 };
 
 class Renderer {
