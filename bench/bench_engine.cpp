@@ -1,9 +1,11 @@
 // Engine figures:
-//  (a) one frame's update of 10,000 running transitions and 10,000 timers
-//      (budget: 0.3 ms a frame);
+//  (a) one frame's update of 10,000 moving transitions (each glides back and
+//      forth, a few turning round every frame) and 10,000 repeating timers
+//      (budget: 0.2 ms a frame at the median, in a release build);
 //  (b) one frame of 1,000 rotated, scaled, alpha-blended sprites from one
-//      sheet drawn through the engine, against the same quads drawn with bare
-//      SDL calls on the same software target (budget: 1.3 x bare SDL).
+//      sheet drawn through the engine, against the same sprites drawn with
+//      bare SDL calls on the same software target, in interleaved rounds
+//      (budget: at most 1.0 x bare SDL_RenderCopyEx).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/figures.h"
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/image_cache.h"
@@ -31,17 +34,28 @@ constexpr int kCell = 64, kCols = 4;
 
 // --- (a) transitions and timers ------------------------------------------
 
+// Glides an object to the other side and back for as long as it lives; its
+// x and alpha change every frame.
+void glide(const std::weak_ptr<Object>& weak, double ms, bool out) {
+  auto object = weak.lock();
+  if (!object) return;
+  transition::Params p;
+  p.time = ms;
+  p.x = out ? 600.0f : 0.0f;
+  p.alpha = out ? 0.5f : 1.0f;
+  p.easing = transition::Easing::InOutSine;
+  p.onComplete = [weak, ms, out] { glide(weak, ms, !out); };
+  transition::to(object, std::move(p));
+}
+
 struct UpdateScene {
   EngineContext engine;
+  std::vector<ObjectPtr> boxes;
   UpdateScene() {
     for (int i = 0; i < kTransitions; ++i) {
-      auto r = display::newRect(nullptr, 0, 0, 4, 4);
-      transition::Params p;
-      p.time = 1e9;  // runs for the whole benchmark
-      p.x = 600.0f;
-      p.alpha = 0.5f;
-      p.easing = transition::Easing::InOutSine;
-      transition::to(r, std::move(p));
+      boxes.push_back(display::newRect(nullptr, 0, 0, 4, 4));
+      // Spread lengths (1 to 3 s): some ten turn round in any one frame.
+      glide(boxes.back(), 1000 + (i * 7919) % 2000, true);
     }
     for (int i = 0; i < kTimers; ++i) {
       // Repeating timers with spread phases: a few fire every frame.
@@ -178,46 +192,63 @@ void BM_SpritesBareSdlCopyEx(benchmark::State& state) {
 }
 BENCHMARK(BM_SpritesBareSdlCopyEx)->Unit(benchmark::kMillisecond);
 
-// The budgets, measured side by side in one scene (interleaved, median of
-// rounds) so that both sides see the same machine state.
+// The budgets. Each figure is min / median / p95 over many samples; a ratio
+// is taken round by round, each round timing both sides back to back, so
+// that both see the same machine.
 template <class F>
-double medianMs(F&& f, int rounds) {
+double timeMs(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+template <class F>
+double medianMs(F&& f, int samples) {
   std::vector<double> ms;
-  for (int i = 0; i < rounds; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  for (int i = 0; i < samples; ++i) ms.push_back(timeMs(f));
+  return bench::spreadOf(ms).median;
 }
 
 int reportBudgets() {
   int failures = 0;
   {
     UpdateScene scene;
-    const double frame = medianMs([&] { scene.engine.stepFrame(); }, 300);
-    const bool ok = frame < 0.3;
-    std::printf("update of %d transitions + %d timers: %.3f ms a frame (budget 0.3 ms) %s\n", kTransitions, kTimers,
-                frame, ok ? "OK" : "OVER");
-    failures += ok ? 0 : 1;
+    std::vector<double> ms;
+    for (int i = 0; i < 600; ++i) ms.push_back(timeMs([&] { scene.engine.stepFrame(); }));
+    // Every box is between its ends and on its way: one more frame moves them all.
+    std::vector<float> before;
+    for (const auto& b : scene.boxes) before.push_back(b->x);
+    scene.engine.stepFrame();
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < scene.boxes.size(); ++i) moved += scene.boxes[i]->x != before[i] ? 1 : 0;
+    char what[160];
+    std::snprintf(what, sizeof what, "update of %zu transitions (%zu moved in the last frame) + %zu timers, a frame",
+                  transition::activeCount(), moved, timer::activeCount());
+    failures += bench::reportAgainstBudget(what, bench::spreadOf(ms), 0.2, "ms") && moved > 0 ? 0 : 1;
   }
   {
     SpriteScene scene;
-    double engineMs = 0, bareMs = 0, copyExMs = 0;
-    for (int round = 0; round < 5; ++round) {
-      engineMs += medianMs([&] { scene.drawEngine(); }, 20);
-      bareMs += medianMs([&] { scene.drawBareGeometry(); }, 20);
-      copyExMs += medianMs([&] { scene.drawBareCopyEx(); }, 20);
+    constexpr int kRounds = 30, kSamples = 5;
+    std::vector<double> engineMs, geometryMs, copyExMs, toCopyEx, toGeometry;
+    for (int round = 0; round < kRounds; ++round) {
+      const double e = medianMs([&] { scene.drawEngine(); }, kSamples);
+      const double g = medianMs([&] { scene.drawBareGeometry(); }, kSamples);
+      const double c = medianMs([&] { scene.drawBareCopyEx(); }, kSamples);
+      engineMs.push_back(e);
+      geometryMs.push_back(g);
+      copyExMs.push_back(c);
+      toCopyEx.push_back(e / c);
+      toGeometry.push_back(e / g);
     }
-    const double ratio = engineMs / bareMs;
-    const bool ok = ratio <= 1.3;
-    std::printf("%d sprites: engine %.3f ms, bare SDL_RenderGeometry %.3f ms (ratio %.2f, budget 1.3) %s; "
-                "bare SDL_RenderCopyEx %.3f ms\n",
-                kSprites, engineMs / 5, bareMs / 5, ratio, ok ? "OK" : "OVER", copyExMs / 5);
+    std::printf("%d sprites, a frame: engine %s, bare SDL_RenderGeometry %s, bare SDL_RenderCopyEx %s "
+                "(min/median/p95 of %d interleaved rounds)\n",
+                kSprites, bench::format(bench::spreadOf(engineMs), "ms").c_str(),
+                bench::format(bench::spreadOf(geometryMs), "ms").c_str(),
+                bench::format(bench::spreadOf(copyExMs), "ms").c_str(), kRounds);
+    std::printf("engine / bare SDL_RenderGeometry: %s\n", bench::format(bench::spreadOf(toGeometry), "x").c_str());
+    failures += bench::reportAgainstBudget("engine / bare SDL_RenderCopyEx", bench::spreadOf(toCopyEx), 1.0, "x") ? 0 : 1;
     std::printf("engine draw calls a frame: %zu, triangles: %zu\n", scene.renderer->lastStats().calls,
                 scene.renderer->lastStats().triangles);
-    failures += ok ? 0 : 1;
   }
   return failures;
 }

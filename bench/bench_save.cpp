@@ -1,6 +1,8 @@
 // What one save costs: a setSaveArray on the full sixteen-slot main record
 // (encode, compare, temp file, flush, keep .bak, rename), against a plain
-// in-place rewrite of the same bytes (open, write, close), in the same run.
+// in-place rewrite of the same bytes flushed to disk the same way (open,
+// write, fsync, close), in the same run, so the ratio prices the save layer
+// and not the flush.
 // Also: a set that leaves the bytes unchanged, and the atomic write with and
 // without its flush. Prints the ratio of the first two at the end.
 #include <benchmark/benchmark.h>
@@ -67,7 +69,7 @@ void BM_PlainInPlaceRewrite(benchmark::State& state) {
   const fs::path path = documents() / "plain.txt";
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0) {
       state.SkipWithError("plain write failed");
     }
     if (fd >= 0) ::close(fd);
@@ -115,7 +117,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     const auto set = times_.find("BM_SetSaveArrayChanged");
     const auto plain = times_.find("BM_PlainInPlaceRewrite");
     if (set == times_.end() || plain == times_.end() || plain->second <= 0) return;
-    std::printf("\nsetSaveArray (changed, flushed) %.1f us; plain rewrite %.1f us; ratio %.1fx; "
+    std::printf("\nsetSaveArray (changed, flushed) %.1f us; plain flushed rewrite %.1f us; ratio %.1fx; "
                 "frame budget 33333 us\n",
                 set->second, plain->second, set->second / plain->second);
   }

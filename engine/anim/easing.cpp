@@ -1,60 +1,7 @@
-#include <algorithm>
-#include <cmath>
-#include <numbers>
-
-#include "engine/anim/transition.h"
+#include "engine/anim/easing.h"
 
 namespace engine::transition {
-namespace {
-// sin(z) for |z| <= pi/2, by its series to z^15: within 1e-11 of std::sin
-// there, and several times cheaper; the sine curves are most of what a
-// frame's transitions cost.
-double sinHalfTurn(double z) {
-  const double z2 = z * z;
-  return z * (1 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880 +
-         z2 * (-1.0 / 39916800 + z2 * (1.0 / 6227020800 + z2 * (-1.0 / 1307674368000))))))));
-}
 
-double outBounce(double t) {
-  constexpr double n1 = 7.5625, d1 = 2.75;
-  if (t < 1 / d1) return n1 * t * t;
-  if (t < 2 / d1) {
-    t -= 1.5 / d1;
-    return n1 * t * t + 0.75;
-  }
-  if (t < 2.5 / d1) {
-    t -= 2.25 / d1;
-    return n1 * t * t + 0.9375;
-  }
-  t -= 2.625 / d1;
-  return n1 * t * t + 0.984375;
-}
-}  // namespace
-
-double ease(Easing e, double t) {
-  using std::numbers::pi;
-  t = std::clamp(t, 0.0, 1.0);
-  constexpr double c1 = 1.70158, c3 = c1 + 1;
-  switch (e) {
-    case Easing::Linear: return t;
-    // 1 - cos(t pi/2), sin(t pi/2) and (1 - cos(pi t)) / 2, each as a sine
-    // of an angle within a quarter turn; the ends are exact.
-    case Easing::InSine: return t == 0 || t == 1 ? t : 1 - sinHalfTurn((1 - t) * pi / 2);
-    case Easing::OutSine: return t == 0 || t == 1 ? t : sinHalfTurn(t * pi / 2);
-    case Easing::InOutSine: return t == 0 || t == 1 ? t : (1 + sinHalfTurn((t - 0.5) * pi)) / 2;
-    case Easing::InQuad: return t * t;
-    case Easing::OutQuad: return 1 - (1 - t) * (1 - t);
-    case Easing::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
-    case Easing::InCubic: return t * t * t;
-    case Easing::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-    case Easing::InOutCubic: return t < 0.5 ? 4 * t * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) * (2 - 2 * t) / 2;
-    case Easing::InExpo: return t == 0 ? 0 : std::pow(2, 10 * t - 10);
-    case Easing::OutExpo: return t == 1 ? 1 : 1 - std::pow(2, -10 * t);
-    case Easing::InBack: return c3 * t * t * t - c1 * t * t;
-    case Easing::OutBack: return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
-    case Easing::OutBounce: return outBounce(t);
-  }
-  return t;
-}
+double ease(Easing e, double t) { return internal::easeInline(e, t); }
 
 }  // namespace engine::transition

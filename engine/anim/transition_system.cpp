@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/easing.h"
+
 namespace engine::internal {
 namespace {
 // Frame times are sums of thirtieths of a second; allow for rounding.
@@ -148,7 +150,7 @@ void TransitionSystem::step(double nowMs, std::uint64_t frame) {
     }
     const bool done = r.time <= 0 || t >= r.time - kEpsilonMs;
     const double fraction = done ? 1.0 : t / r.time;
-    apply(r, *target, done ? 1.0 : transition::ease(r.easing, fraction));
+    apply(r, *target, done ? 1.0 : transition::internal::easeInline(r.easing, fraction));
     if (!done) continue;
     auto onComplete = std::move(r.onComplete);
     kill(id);
