@@ -19,29 +19,35 @@ std::string rendererName(SDL_Renderer* renderer) {
   return SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
 }
 
-class AcceleratedSink : public FrameSink {
+// Shows frames through an SDL renderer it owns (destroyed after whatever a
+// subclass made of it).
+class RendererSink : public FrameSink {
  public:
-  explicit AcceleratedSink(SDL_Renderer* sdl) : sdl_(sdl), renderer_(std::make_unique<render::Renderer>(sdl)) {}
-  ~AcceleratedSink() override {
-    renderer_.reset();  // its textures belong to the SDL renderer
-    SDL_DestroyRenderer(sdl_);
+  explicit RendererSink(SDL_Renderer* sdl) : sdl_(sdl) {}
+  ~RendererSink() override { SDL_DestroyRenderer(sdl_); }
+  SDL_Point outputSize() const override {
+    SDL_Point size{0, 0};
+    SDL_GetRendererOutputSize(sdl_, &size.x, &size.y);
+    return size;
   }
+
+ protected:
+  SDL_Renderer* sdl_;
+};
+
+class AcceleratedSink : public RendererSink {
+ public:
+  explicit AcceleratedSink(SDL_Renderer* sdl) : RendererSink(sdl), renderer_(std::make_unique<render::Renderer>(sdl)) {}
   void drawAndPresent() override {
     const SDL_Point size = outputSize();
     renderer_->setView(render::letterbox(size.x, size.y));
     renderer_->drawFrame();
     SDL_RenderPresent(sdl_);
   }
-  SDL_Point outputSize() const override {
-    SDL_Point size{0, 0};
-    SDL_GetRendererOutputSize(sdl_, &size.x, &size.y);
-    return size;
-  }
   std::string name() const override { return "accelerated, " + rendererName(sdl_); }
 
  private:
-  SDL_Renderer* sdl_;
-  std::unique_ptr<render::Renderer> renderer_;
+  std::unique_ptr<render::Renderer> renderer_;  // its textures belong to the SDL renderer
 };
 
 // The canvas follows the size drawn at (a resized window gets a new one).
@@ -74,13 +80,11 @@ class WindowSurfaceSink : public FrameSink {
   std::unique_ptr<render::Canvas> canvas_;
 };
 
-class StreamedSink : public FrameSink {
+class StreamedSink : public RendererSink {
  public:
-  explicit StreamedSink(SDL_Renderer* sdl) : sdl_(sdl) {}
+  explicit StreamedSink(SDL_Renderer* sdl) : RendererSink(sdl) {}
   ~StreamedSink() override {
     if (texture_) SDL_DestroyTexture(texture_);
-    canvas_.reset();
-    SDL_DestroyRenderer(sdl_);
   }
   void drawAndPresent() override {
     const SDL_Point size = outputSize();
@@ -100,15 +104,9 @@ class StreamedSink : public FrameSink {
     SDL_RenderCopy(sdl_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdl_);
   }
-  SDL_Point outputSize() const override {
-    SDL_Point size{0, 0};
-    SDL_GetRendererOutputSize(sdl_, &size.x, &size.y);
-    return size;
-  }
   std::string name() const override { return "software, streamed to " + rendererName(sdl_); }
 
  private:
-  SDL_Renderer* sdl_;
   std::unique_ptr<render::Canvas> canvas_;
   SDL_Texture* texture_ = nullptr;
   int textureW_ = 0, textureH_ = 0;
