@@ -2,8 +2,7 @@
 // The pet screen as the frame benchmarks see it: a grown pet on its own
 // documents folder, walking, with three droppings animating. The scene makes
 // its own engine and takes it down with the screen.
-#include <filesystem>
-
+#include "bench/frame_bench.h"
 #include "engine/core/engine_context.h"
 
 namespace bench {
@@ -24,12 +23,7 @@ class PetScreenScene {
   void keepBusy();
 
  private:
-  struct TempFolder {
-    std::filesystem::path path;
-    TempFolder();
-    ~TempFolder();
-  };
-  TempFolder documents_;
+  TempFolder documents_{"voxa-bench-pet"};
   engine::EngineContext engine_;
   int busyFrames_ = 0;
 };
