@@ -22,6 +22,7 @@
 #include "tools/assetgen/misc_art.h"
 #include "tools/assetgen/sound.h"
 #include "tools/assetgen/ui_art.h"
+#include "tools/assetgen/world_art.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -29,7 +30,8 @@ using namespace assetgen;
 namespace {
 
 constexpr const char* kFolders[] = {"imageSheets",      "MISCimages",   "buttons", "colorButtons", "colorBackrounds",
-                                    "colorBackgrounds", "zindleSelect", "eggs",    "food",         "sounds"};
+                                    "colorBackgrounds", "zindleSelect", "eggs",    "food",         "sounds",
+                                    "map"};
 
 // Runs every job; returns the failures, one line each, in job order.
 std::vector<std::string> runJobs(const JobList& jobs, const AssetTree& tree, unsigned threads) {
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
   addMiscJobs(jobs);
   addThemeJobs(jobs);
   addSoundJobs(jobs);
+  addWorldJobs(jobs);
   // The contact sheet lives beside the asset folder, not in it.
   const AssetTree beside(parent);
   jobs.push_back({"assets-contact-sheet.png",
