@@ -12,6 +12,7 @@
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
 #include "save/typed_readers.h"
+#include "world/world_shell.h"
 
 namespace app {
 namespace {
@@ -42,6 +43,8 @@ void launchApp() {
   // The care screens, the battle menu and the settings hang on every build.
   care::installCareHooks();
   care::installSettingsMenu();
+  // The modes put their entries into the battle menu's table.
+  world::installWorldEntry();
   runStartupBranch();
 }
 

@@ -159,6 +159,19 @@ void setNewNewSaveArray(int index, const Value& value) {
 
 Value getNewSaveArray(int index) { return arrayEntry(stores().misc, index); }
 
+Value& editNewSaveArray(int index) {
+  static Value scratch;
+  if (index < 1) {
+    scratch = nullptr;
+    return scratch;
+  }
+  Value& misc = stores().misc;
+  if (!misc.is_array()) misc = Value::array();
+  const auto position = static_cast<std::size_t>(index - 1);
+  while (misc.size() <= position) misc.push_back(nullptr);
+  return misc[position];
+}
+
 void setNewSaveArray(int index, const Value& value) {
   if (putArrayEntry(stores().misc, index, value)) saveNewArray();
 }

@@ -50,6 +50,13 @@ void setNewNewSaveArray(int index, const Value& value);
 // The misc array, by entry number from 1.
 Value getNewSaveArray(int index);
 void setNewSaveArray(int index, const Value& value);
+// The misc entry itself, to be edited in place: its changes are in the store
+// at once and reach the file with the next write of the misc store, whoever
+// makes it (saveNewArray writes it as it stands). The array grows with null
+// holes to hold the index. Fetch it anew for each use: a later write that
+// grows the array moves its entries. An index below 1 gives a scratch value
+// that belongs to no store.
+Value& editNewSaveArray(int index);
 // Element j of the list (1-based) or map (key "j") held at misc entry i;
 // no value when the entry holds neither or lacks the element.
 Value getNewSaveArray2(int index, int element);

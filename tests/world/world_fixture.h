@@ -1,0 +1,74 @@
+#pragma once
+// The world on the test harness: fresh save stores with a pet in slot 1,
+// the pet screen built and torn down as the battle menu does, then helpers
+// to enter the world, press its controls and read where the player is.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/pet/pet_fixture.h"
+#include "world/controls.h"
+#include "world/loc_save.h"
+#include "world/map_change.h"
+#include "world/visit_state.h"
+#include "world/world_shell.h"
+
+namespace worldtest {
+
+class WorldTest : public pettest::PetScreenTest {
+ protected:
+  void SetUp() override {
+    PetScreenTest::SetUp();
+    storePet("embrik");
+    world::worldRun() = {};
+  }
+  void TearDown() override {
+    if (world::visit()) world::teardownWorld();
+    PetScreenTest::TearDown();
+  }
+
+  // As the battle menu's "VOXA-WORLD": the pet screen goes, the world opens.
+  void enter() {
+    pet::startGame();
+    pet::teardownGameScreen();
+    world::enterWorld();
+  }
+  // Where the save says the player is, before any start-up.
+  static void saveLocation(const nlohmann::json& record) { save::setNewSaveArray(world::kLocSaveEntry, record); }
+
+  static world::WorldVisit& v() { return world::currentVisit(); }
+  static std::string area() { return v().currentArea; }
+  static world::Tile tile() {
+    auto t = v().worldEngine->spriteTile(v().playerSprite.get());
+    return t ? world::Tile{t->column, t->row} : world::Tile{};
+  }
+  static std::string pose() { return v().playerSprite ? v().playerSprite->sequence() : std::string(); }
+
+  // Each touch phase is delivered in a frame of its own.
+  void press(const engine::ObjectPtr& control) {
+    const auto b = control->contentBounds();
+    touch(engine::TouchPhase::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  void release(const engine::ObjectPtr& control) {
+    const auto b = control->contentBounds();
+    touch(engine::TouchPhase::Ended, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  }
+  // Holds an arrow for `steps` tiles' worth of time, then lets go and waits
+  // for the move under way to end.
+  void walk(const engine::GroupPtr& arrow, int steps) {
+    press(arrow);
+    advanceMs(world::kPlayerStepMs * steps - 2 * engine::kFrameMs);
+    release(arrow);
+    advanceMs(world::kPlayerStepMs);
+  }
+
+  // The misc store's file as it stands on disk.
+  nlohmann::json miscFile() {
+    std::ifstream in(documents() / std::string(save::newSaveFile));
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+};
+
+}  // namespace worldtest

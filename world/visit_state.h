@@ -1,0 +1,95 @@
+#pragma once
+// The state of one visit of the world, made by enterWorld and dropped by
+// teardownWorld, and the two values that live for the whole run. Every
+// world file reads and writes it by these names.
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/display.h"
+#include "engine/scene/screen.h"
+#include "engine/tilemap/tile_engine.h"
+
+namespace world {
+
+// Colours and typing speed of the world's controls and boxes.
+struct WorldStyle {
+  engine::Color btnColor{1, 1, 1, 0.5f};
+  engine::Color line{0, 0, 1, 1};  // r, g, b: outlines, arrow marks, letters
+  engine::Color popBG{0, 0, 0, 0.5f};
+  engine::Color popLine{0, 0, 1, 1};
+  engine::Color text{1, 1, 1, 1};
+  double textSpeed = 50;  // ms per typed character
+};
+inline const WorldStyle worldStyle{};
+
+struct DialogState {
+  engine::GroupPtr pop{};  // the open box (none once closed)
+  bool deleteReady = false;  // `delete`: the typing has finished
+  bool spitting = false;     // still typing
+};
+
+// An inhabitant placed by the next issue's builders.
+struct WorldPerson {
+  std::shared_ptr<engine::Sprite> sprite{};
+};
+
+struct Nurse {
+  engine::ImageSheetPtr imageSheet{};
+  std::vector<engine::SequenceData> sequenceData{};
+  std::shared_ptr<engine::Sprite> sprite{};
+};
+
+struct WorldVisit {
+  engine::Screen screen;  // root group + the scope that owns everything the visit starts
+  engine::Scope& scope() { return screen.scope(); }
+
+  std::unique_ptr<engine::tilemap::TileEngine> worldEngine;
+  engine::tilemap::MapHandle worldMap{};
+  std::string currentArea;
+  DialogState dialogState;
+  Nurse nurse;
+  std::map<int, WorldPerson> worldPeople;
+
+  bool worldControlsEnabled = true;
+  bool npcLock = false;
+  bool worldBattleWon = false;
+  bool aPressed = false, bPressed = false;
+  bool upHeld = false, downHeld = false, rightHeld = false, leftHeld = false;
+  int aPressCount = 0;
+  bool arrowHeld = false;
+  int mapLoadCount = 0;
+  bool leaving = false;  // the exit's fade has begun
+
+  engine::ImageSheetPtr playerSheet;
+  std::vector<engine::SequenceData> playerSequences;
+  std::shared_ptr<engine::Sprite> playerSprite;
+  engine::tilemap::Placement playerPlacement{};
+
+  engine::GroupPtr dpadGroup, upArrow, downArrow, leftArrow, rightArrow;
+  engine::GroupPtr aButton, bButton, abButtonGroup;
+  engine::ObjectPtr exitButton;
+  // The arrows' touch handlers, taken off during a map change.
+  std::array<engine::ListenerId, 4> arrowListeners{};
+};
+
+// The visit under way, or null outside the world.
+WorldVisit* visit();
+WorldVisit& currentVisit();  // only while a visit runs
+
+// Run-wide: the held direction ("0", "90", "180", "270", or "" for none)
+// and whether a world battle runs.
+struct WorldRun {
+  std::string movement;
+  bool worldBattleActive = false;
+};
+WorldRun& worldRun();
+
+namespace internal {
+WorldVisit& makeVisit();
+void dropVisit();
+}  // namespace internal
+
+}  // namespace world
