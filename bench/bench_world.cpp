@@ -3,49 +3,24 @@
 // of the 640 x 1152 content area; budget 10 % of the 33-ms frame), the load
 // of that map (budget 50 ms), and the frames on which a step changes the
 // tile and the misc store is written (budget 2 ms at p99).
-#include <SDL.h>
-#include <benchmark/benchmark.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "battle/games_service.h"
-#include "engine/core/log.h"
-#include "engine/engine.h"
-#include "engine/render/renderer.h"
+#include "bench/frame_bench.h"
 #include "engine/tilemap/tile_engine.h"
-#include "pet/pet_screen.h"
-#include "save/save.h"
-#include "services/notifications/recording_notifications.h"
-#include "species/sheet_registry.h"
 #include "world/loc_save.h"
 #include "world/visit_state.h"
 #include "world/world_shell.h"
 
 namespace {
 
-constexpr double kFrameBudgetMs = 33.3 * 0.10;
+using bench::kFrameBudgetMs;
 constexpr double kLoadBudgetMs = 50;
 constexpr double kStepBudgetMs = 2;
 constexpr const char* kLargestMap = "map/maze.tmx";
-
-struct TempFolder {
-  std::filesystem::path path;
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "voxa-bench-world-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) path = made;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) std::filesystem::remove_all(path, ignored);
-  }
-};
 
 bool solidAt(const engine::tilemap::MapData& m, int column, int row) {
   if (column < 1 || row < 1 || column > m.width || row > m.height) return true;
@@ -60,37 +35,25 @@ bool solidAt(const engine::tilemap::MapData& m, int column, int row) {
 }
 
 struct WorldScene {
-  TempFolder documents;
+  bench::TempFolder documents{"voxa-bench-world"};
   engine::EngineContext engine;
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> target{nullptr, SDL_FreeSurface};
-  std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> sdl{nullptr, SDL_DestroyRenderer};
-  std::unique_ptr<engine::render::Renderer> renderer;
+  bench::OffscreenRender render;
   world::Tile last{};
   int heading = 0;
 
   WorldScene() {
-    engine::platform::setDocumentsDirectory(documents.path);
-    services::notifications::setLocalNotifications(std::make_shared<services::notifications::RecordingNotifications>());
-    save::loadStores(documents.path);
-    species::loadSheetModules();
-    battle::setUpGamesService();
-    save::setSaveArray(save::speciesKeys[1], "embrik");
-    save::setSaveArray(save::hungerKeys[1], 6);
+    // As the battle menu opens the world: the pet screen goes first.
+    bench::startPetScreen(documents.path, {.species = "embrik", .level = 3});
+    pet::teardownGameScreen();
     save::setNewSaveArray(world::kLocSaveEntry, {{"location", "maze"}, {"x", 44}, {"y", 2}});
     world::enterWorld();
-    target.reset(SDL_CreateRGBSurfaceWithFormat(0, 640, 1152, 32, SDL_PIXELFORMAT_RGBA32));
-    sdl.reset(SDL_CreateSoftwareRenderer(target.get()));
-    renderer = std::make_unique<engine::render::Renderer>(sdl.get());
-    renderer->setView(engine::render::letterbox(640, 1152));
     planRoute();
     last = {44, 2};
     frame();
   }
   ~WorldScene() {
     if (world::visit()) world::teardownWorld();
-    renderer.reset();
-    save::resetStores();
-    services::notifications::setLocalNotifications(nullptr);
+    bench::endPetScreenRun();
   }
 
   // The walk: a right-hand wall follower traced on the grid beforehand, one
@@ -144,15 +107,14 @@ struct WorldScene {
   }
   void frame() {
     update();
-    renderer->drawFrame();
-    SDL_RenderFlush(sdl.get());
+    render.draw();
   }
 };
 
 void BM_WorldFrameOnTheMaze(benchmark::State& state) {
   WorldScene scene;
   for (auto _ : state) scene.frame();
-  state.counters["objects"] = static_cast<double>(scene.renderer->lastStats().objects);
+  state.counters["objects"] = static_cast<double>(scene.render.renderer->lastStats().objects);
 }
 BENCHMARK(BM_WorldFrameOnTheMaze)->Unit(benchmark::kMillisecond);
 
@@ -194,8 +156,7 @@ int reportBudgets() {
       scene.update();
       const double updateMs = msSince(t0);
       if (scene.reached != before) steps.push_back(updateMs);
-      scene.renderer->drawFrame();
-      SDL_RenderFlush(scene.sdl.get());
+      scene.render.draw();
       frames.push_back(msSince(t0));
     }
   }
@@ -221,13 +182,4 @@ int reportBudgets() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  engine::setConsoleEcho(false);
-  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return reportBudgets();
-}
+int main(int argc, char** argv) { return bench::runFrameBenchmarks(argc, argv, reportBudgets); }
