@@ -47,7 +47,7 @@ TEST_F(WorldScreenshotTest, TheAreasTheControlsTheFadeAndADialog) {
   advanceMs(600);
 
   for (const auto& [area, x, y, file] : {std::tuple{"route1", 14, 12, "world_route1_grass.png"},
-                                          std::tuple{"cave", 20, 40, "world_cave.png"},
+                                          std::tuple{"cave", 20, 38, "world_cave.png"},
                                           std::tuple{"maze", 44, 2, "world_maze.png"},
                                           std::tuple{"town1Heal", 7, 9, "world_rest_centre.png"}}) {
     world::teardownWorld();

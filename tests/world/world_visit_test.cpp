@@ -272,6 +272,25 @@ TEST_F(WorldTest, TheExitDoesNothingWhileTheControlsAreOff) {
   EXPECT_TRUE(world::visit());
 }
 
+TEST_F(WorldTest, TheBattleMenusEntryOpensTheWorldAndTheExitBringsANewPetScreen) {
+  installCareScreens();
+  world::installWorldEntry();
+  pet::startGame();
+  const auto serial = b().serial;
+  ASSERT_TRUE(tap(b().battleButtonTouch));
+  advanceMs(150);
+  auto entry = findByText("VOXA-WORLD");
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(tap(entry));
+  advanceFrames(2);
+  ASSERT_TRUE(world::visit());
+  EXPECT_EQ(area(), "startRoom");
+  ASSERT_TRUE(tap(v().exitButton));
+  advanceMs(700);
+  EXPECT_FALSE(world::visit());
+  EXPECT_GT(b().serial, serial);  // a new pet screen
+}
+
 TEST_F(WorldTest, TeardownLeavesTheLiveCountsUnchanged) {
   pet::startGame();
   pet::teardownGameScreen();
