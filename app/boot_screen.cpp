@@ -68,11 +68,10 @@ void makeBootObjects() {
 template <class T>
 void fadeOutAndRemove(std::shared_ptr<T>& object) {
   if (!object) return;
-  std::weak_ptr<T> weak = object;
-  engine::transition::to(object, {.time = kBootFadeOutMs, .alpha = 0.0f, .onComplete = [weak] {
-                                    engine::display::remove(weak.lock());
+  engine::transition::to(object, {.time = kBootFadeOutMs, .alpha = 0.0f, .onComplete = [object] {
+                                    engine::display::remove(object);
                                   }});
-  object.reset();  // the display tree holds it until the fade removes it
+  object.reset();  // the fade holds it until it removes it
 }
 
 void handOver() {

@@ -9,13 +9,12 @@
 namespace app {
 namespace {
 
-void fadeOut(const std::weak_ptr<engine::Image>& weak, std::function<void()> onFaded) {
-  auto flash = weak.lock();
-  if (!flash || flash->isRemoved()) return;
-  engine::transition::to(flash, {.time = kLightFlashFadeMs,
-                                 .alpha = 0.0f,
-                                 .onComplete = [weak, onFaded = std::move(onFaded)] {
-                                   engine::display::remove(weak.lock());
+// The flash's own transitions end with it: removing it cancels them, so
+// their callbacks never run on a flash that is gone.
+void fadeOut(const std::shared_ptr<engine::Image>& flash, std::function<void()> onFaded) {
+  if (flash->isRemoved()) return;
+  engine::transition::to(flash, {.time = kLightFlashFadeMs, .alpha = 0.0f, .onComplete = [flash, onFaded = std::move(onFaded)] {
+                                   engine::display::remove(flash);
                                    if (onFaded) onFaded();
                                  }});
 }
@@ -31,23 +30,21 @@ std::shared_ptr<engine::Image> playLightFlash(LightFlashOptions options) {
   flash->xScale = flash->yScale = kLightFlashStartScale;
   flash->alpha = 0;
 
-  std::weak_ptr<engine::Image> weak = flash;
   engine::transition::to(
       flash, {.time = kLightFlashFadeMs,
               .alpha = 1.0f,
               .xScale = kLightFlashScale,
               .yScale = kLightFlashScale,
-              .onComplete = [weak, options = std::move(options)]() mutable {
+              .onComplete = [flash, options = std::move(options)]() mutable {
                 if (options.onOpaque) options.onOpaque();
-                auto flash = weak.lock();
-                if (!flash || flash->isRemoved()) return;
+                if (flash->isRemoved()) return;
                 flash->toFront();
                 if (options.holdMs > 0) {
-                  engine::timer::after(options.holdMs, [weak, onFaded = std::move(options.onFaded)]() mutable {
-                    fadeOut(weak, std::move(onFaded));
+                  engine::timer::after(options.holdMs, [flash, onFaded = std::move(options.onFaded)]() mutable {
+                    fadeOut(flash, std::move(onFaded));
                   });
                 } else {
-                  fadeOut(weak, std::move(options.onFaded));
+                  fadeOut(flash, std::move(options.onFaded));
                 }
               }});
   return flash;

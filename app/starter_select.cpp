@@ -62,9 +62,9 @@ void slideHand(bool toLeftEnd) {
   if (!s || !s->hand || !s->arrow) return;
   const float halfArrow = s->arrow->contentWidth() / 2;
   const float target = toLeftEnd ? s->arrow->x - halfArrow : s->arrow->x + halfArrow;
-  std::weak_ptr<engine::Image> hand = s->hand;
-  engine::transition::to(s->hand, {.time = kStarterHintSlideMs, .x = target, .onComplete = [hand, toLeftEnd] {
-                                     if (auto h = hand.lock(); h && !h->isRemoved()) slideHand(!toLeftEnd);
+  // The hand's own slide: removing the hand cancels it.
+  engine::transition::to(s->hand, {.time = kStarterHintSlideMs, .x = target, .onComplete = [toLeftEnd] {
+                                     slideHand(!toLeftEnd);
                                    }});
 }
 
@@ -111,6 +111,7 @@ bool onStarterTouch(int index, const std::weak_ptr<engine::widget::ScrollView>& 
   switch (e.phase) {
     case TouchPhase::Began: break;
     case TouchPhase::Moved:
+      // Weak: the list holds the starters that hold this listener.
       if (engine::widget::movedBeyondHandOver(e))
         if (auto list = weakList.lock()) list->takeFocus(e);
       break;

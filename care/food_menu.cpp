@@ -63,6 +63,21 @@ engine::GroupPtr buildFoodMenuImage(const engine::GroupPtr& parent) {
   return image;
 }
 
+// One of the two foods on the card, at y 576.
+struct FoodPicture {
+  const char* path;
+  const char* name;
+  float width, height, x, scale;
+};
+std::shared_ptr<engine::Image> newFoodPicture(const engine::GroupPtr& group, const FoodPicture& p) {
+  auto image = engine::display::newImageRect(group, p.path, p.width, p.height);
+  image->name = p.name;
+  image->x = p.x;
+  image->y = 576;
+  image->xScale = image->yScale = p.scale;
+  return image;
+}
+
 void storeMartCountsWhereUnset() {
   for (int index : {kMartAppleCountIndex, kMartPizzaCountIndex}) {
     const save::Value stored = save::getNewSaveArray(index);
@@ -137,18 +152,8 @@ void openFoodMenu() {
   s.foodMenuGroup->name = "foodMenuGroup";
   s.foodMenuImage = buildFoodMenuImage(s.foodMenuGroup);
   storeMartCountsWhereUnset();
-  auto& apple = s.foodMenuParts.apple;
-  apple = engine::display::newImageRect(s.foodMenuGroup, kAppleImage, 100, 112);
-  apple->name = "apple";
-  apple->x = 151;
-  apple->y = 576;
-  apple->xScale = apple->yScale = 1.7f;
-  auto& pizza = s.foodMenuParts.pizza;
-  pizza = engine::display::newImageRect(s.foodMenuGroup, kPizzaImage, 180, 171);
-  pizza->name = "pizza";
-  pizza->x = 485;
-  pizza->y = 576;
-  pizza->xScale = pizza->yScale = 1.2f;
+  s.foodMenuParts.apple = newFoodPicture(s.foodMenuGroup, {kAppleImage, "apple", 100, 112, 151, 1.7f});
+  s.foodMenuParts.pizza = newFoodPicture(s.foodMenuGroup, {kPizzaImage, "pizza", 180, 171, 485, 1.2f});
 
   s.foodMenuGroup->x = kFoodMenuSlideFrom;
   b.foodMenuSliding = true;

@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/anim/transition.h"
-#include "engine/time/timer.h"
 
 namespace care {
 namespace {
@@ -47,6 +45,7 @@ std::shared_ptr<engine::Image> newMenuBackButton() {
 engine::ListenerId onMenuRelease(const engine::ObjectPtr& target, const MenuListPtr& list,
                                  std::function<void()> action, std::function<bool()> enabled) {
   if (!target) return 0;
+  // Weak: the list holds the rows that hold this listener.
   std::weak_ptr<engine::widget::ScrollView> weakList = list;
   return target->addTouchListener(
       [weakList, action = std::move(action), enabled = std::move(enabled)](const TouchEvent& e) {
@@ -81,42 +80,27 @@ engine::ListenerId onBackRelease(const engine::ObjectPtr& button, std::function<
   });
 }
 
-Reveal::Reveal() : state_(std::make_shared<State>()) {}
-
-void Reveal::remove() const {
-  state_->cancelled = true;
-  display::removeAndReset(state_->panel);
-}
-
-bool Reveal::running() const { return !state_->cancelled && !state_->finished; }
-
-std::shared_ptr<engine::Rect> Reveal::panel() const { return state_->panel; }
-
-Reveal playPanelReveal(RevealOptions options) {
+Reveal playPanelReveal(const engine::Scope& outer, RevealOptions options) {
   Reveal reveal;
-  std::weak_ptr<Reveal::State> weakState = reveal.state_;
-  auto grow = [weakState, done = std::move(options.done)]() mutable {
-    auto state = weakState.lock();
-    if (!state || state->cancelled) return;
-    auto panel = display::newRect(nullptr, kRevealStartX, kRevealY, kRevealWidth, kRevealHeight);
+  reveal.scope_ = outer.child();
+  const engine::Scope& scope = reveal.scope_;
+  auto grow = [scope, done = std::move(options.done)] {
+    auto panel = scope.own(display::newRect(nullptr, kRevealStartX, kRevealY, kRevealWidth, kRevealHeight));
     panel->name = kRevealPanelName;
     panel->setFillColor(0, 0, 0);
     panel->xScale = panel->yScale = kRevealStartScale;
-    state->panel = panel;
-    engine::transition::to(panel, {.time = kRevealMs,
-                                   .x = kRevealEndX,
-                                   .xScale = 1.0f,
-                                   .yScale = 1.0f,
-                                   .onComplete = [weakState, done = std::move(done)] {
-                                     auto state = weakState.lock();
-                                     if (!state || state->cancelled) return;
-                                     state->finished = true;
-                                     display::removeAndReset(state->panel);
-                                     if (done) done();
-                                   }});
+    scope.transitionTo(panel, {.time = kRevealMs,
+                               .x = kRevealEndX,
+                               .xScale = 1.0f,
+                               .yScale = 1.0f,
+                               .onComplete = [scope, done] {
+                                 auto finished = done;
+                                 scope.close();  // the panel goes with it
+                                 if (finished) finished();
+                               }});
   };
   if (options.delayMs > 0) {
-    engine::timer::after(options.delayMs, std::move(grow));
+    scope.after(options.delayMs, std::move(grow));
   } else {
     grow();
   }

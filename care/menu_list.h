@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "engine/display/display.h"
+#include "engine/scene/scope.h"
 #include "engine/widgets/widgets.h"
 
 namespace care {
@@ -73,30 +74,22 @@ engine::ListenerId onMenuRelease(const engine::ObjectPtr& target, const MenuList
 // A back button's touch: the action runs on release.
 engine::ListenerId onBackRelease(const engine::ObjectPtr& button, std::function<void()> action);
 
-// Runs the panel reveal (see above), after `delayMs` when given, and then
-// `done`. A screen that closes early calls remove() on what it got back: the
-// panel goes (its growth is cancelled), or is never made, and `done` never
-// runs.
+// Runs the panel reveal (see above) in a child of `outer`, after `delayMs`
+// when given, and then `done`. A screen that closes early calls remove() on
+// what it got back (or closes `outer`): the panel goes (its growth is
+// cancelled), or is never made, and `done` never runs.
 struct RevealOptions {
   double delayMs = 0;
   std::function<void()> done{};
 };
 class Reveal {
  public:
-  Reveal();
-  void remove() const;
-  bool running() const;
-  std::shared_ptr<engine::Rect> panel() const;
+  void remove() const { scope_.close(); }
 
  private:
-  struct State {
-    std::shared_ptr<engine::Rect> panel;
-    bool cancelled = false;
-    bool finished = false;
-  };
-  std::shared_ptr<State> state_;
-  friend Reveal playPanelReveal(RevealOptions options);
+  engine::Scope scope_{};
+  friend Reveal playPanelReveal(const engine::Scope& outer, RevealOptions options);
 };
-Reveal playPanelReveal(RevealOptions options);
+Reveal playPanelReveal(const engine::Scope& outer, RevealOptions options);
 
 }  // namespace care

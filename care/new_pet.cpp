@@ -9,9 +9,10 @@
 #include "battle/growth.h"
 #include "care/menu_list.h"
 #include "care/settings_pet_screen.h"
-#include "engine/anim/transition.h"
+#include "care/care_state.h"
 #include "engine/display/display.h"
-#include "engine/time/timer.h"
+#include "engine/scene/sequence.h"
+#include "pet/pet_screen_state.h"
 #include "save/save.h"
 #include "species/sprite_builders.h"
 
@@ -36,8 +37,15 @@ struct NewPetWindow {
 
 std::unique_ptr<NewPetWindow>& window() {
   static std::unique_ptr<NewPetWindow> open;
-  if (open && open->list && open->list->isRemoved()) open.reset();  // went with its engine
+  if (open && open->list && open->list->isRemoved()) open.reset();  // went with the pet screen
   return open;
+}
+
+// What the window shows stands in this child of the pet screen's scope, so
+// the pet screen's close takes it away.
+engine::Scope& windowScope() {
+  static engine::Scope scope;
+  return scope;
 }
 
 void revealDone() {
@@ -80,7 +88,9 @@ void showNewPetSelection() {
   removeNewPetSelection();
   window() = std::make_unique<NewPetWindow>();
   NewPetWindow& w = *window();
-  w.list = newMenuList({.sideways = true, .scrollWidth = kNewPetContentWidth, .scrollHeight = kNewPetContentHeight});
+  const engine::Scope& scope = reopenPanel(windowScope());
+  w.list = scope.own(
+      newMenuList({.sideways = true, .scrollWidth = kNewPetContentWidth, .scrollHeight = kNewPetContentHeight}));
   w.list->name = kNewPetListName;
 
   for (int i = 1; i <= kNewPetChoiceCount; ++i) {
@@ -100,23 +110,23 @@ void showNewPetSelection() {
     name->name = kNewPetNameName + std::to_string(i);
     w.list->insert(name);
 
-    // The entry stops listening once chosen.
-    std::weak_ptr<engine::Object> weakPicture = picture;
+    // The entry stops listening once chosen (the listener runs only while
+    // the picture that holds it stands).
     auto id = std::make_shared<engine::ListenerId>(0);
-    *id = onMenuRelease(picture, w.list, [i, weakPicture, id] {
-      if (auto p = weakPicture.lock()) p->removeListener(*id);
+    *id = onMenuRelease(picture, w.list, [i, target = picture.get(), id] {
+      target->removeListener(*id);
       chooseEntry(i);
     });
   }
 
-  w.title = display::newImageRect(nullptr, kTitleImage, kTitleWidth, kTitleHeight);
+  w.title = scope.own(display::newImageRect(nullptr, kTitleImage, kTitleWidth, kTitleHeight));
   w.title->name = kNewPetTitleName;
   w.title->x = kTitleX;
   w.title->y = kTitleY;
 
   w.list->toBack();
   w.title->toBack();
-  w.reveal = playPanelReveal({.delayMs = kRevealDelayMs, .done = revealDone});
+  w.reveal = playPanelReveal(scope, {.delayMs = kRevealDelayMs, .done = revealDone});
 }
 
 void removeNewPetSelection() {
@@ -126,6 +136,7 @@ void removeNewPetSelection() {
   display::removeAndReset(w->list);
   display::removeAndReset(w->title);
   w.reset();
+  windowScope().close();
 }
 
 bool newPetSelectionOpen() { return window() != nullptr; }
@@ -136,29 +147,23 @@ void playSelectionBeam() {
   w->beamStarted = true;
   app::playBeep();
 
-  auto beam = display::newImageRect(nullptr, kBeamImage, kBeamWidth, kBeamHeight);
+  // The beam outlives the window (setUpNewPet removes it), so it runs in the
+  // pet screen's own scope.
+  const engine::Scope& screen = pet::screenScope();
+  auto beam = screen.own(display::newImageRect(nullptr, kBeamImage, kBeamWidth, kBeamHeight));
   beam->name = kSelectionBeamName;
   beam->x = kBeamX;
   beam->y = kBeamRestY - kBeamDrop;
-  std::weak_ptr<engine::Image> weak = beam;
-  engine::transition::to(beam, {.time = kBeamDropMs, .y = kBeamRestY, .onComplete = [weak] {
-                                  auto b = weak.lock();
-                                  if (!b || b->isRemoved()) return;
-                                  engine::transition::to(b, {.time = kBeamWidenMs,
-                                                             .xScale = kBeamWidenScale,
-                                                             .onComplete = [weak] {
-                                                               setUpNewPet();
-                                                               auto b = weak.lock();
-                                                               if (!b || b->isRemoved()) return;
-                                                               b->toFront();
-                                                               engine::transition::to(
-                                                                   b, {.time = kBeamFadeMs,
-                                                                       .alpha = 0.0f,
-                                                                       .onComplete = [weak] {
-                                                                         display::remove(weak.lock());
-                                                                       }});
-                                                             }});
-                                }});
+  screen.sequence()
+      .to(beam, {.time = kBeamDropMs, .y = kBeamRestY})
+      .to(beam, {.time = kBeamWidenMs, .xScale = kBeamWidenScale})
+      .call([beam] {
+        setUpNewPet();
+        beam->toFront();
+      })
+      .to(beam, {.time = kBeamFadeMs, .alpha = 0.0f})
+      .call([beam] { display::remove(beam); })
+      .start();
 }
 
 void setUpNewPet() {
@@ -175,7 +180,7 @@ void setUpNewPet() {
   const int slot = save::currentSlot();
   save::setNewSaveArray(save::healthIndexBySlot[slot], save::kFullHealth);
   save::setSaveArray(save::levelKeys[slot], 1);
-  engine::timer::after(kMenuOpenAgainAfterNewPetMs, [] { petscreen::setMenuOpen(false); });
+  pet::screenScope().after(kMenuOpenAgainAfterNewPetMs, [] { petscreen::setMenuOpen(false); });
 }
 
 }  // namespace care

@@ -7,6 +7,7 @@
 #include "app/light_flash.h"
 #include "app/sound_setting.h"
 #include "battle/growth.h"
+#include "care/care_state.h"
 #include "care/new_pet.h"
 #include "care/settings_language_layout.h"
 #include "care/settings_menu.h"
@@ -69,8 +70,15 @@ struct SaveList {
 
 std::unique_ptr<SaveList>& saveList() {
   static std::unique_ptr<SaveList> open;
-  if (open && open->list && open->list->isRemoved()) open.reset();  // went with its engine
+  if (open && open->list && open->list->isRemoved()) open.reset();  // went with the pet screen
   return open;
+}
+
+// What the list shows stands in this child of the pet screen's scope, so the
+// pet screen's close takes it away.
+engine::Scope& saveListScope() {
+  static engine::Scope scope;
+  return scope;
 }
 
 bool listTakesTouches() {
@@ -188,13 +196,13 @@ SaveFileRow createObject(int slot, int position) {
   row.deleteIcon->x = kSaveDeleteX;
   row.deleteIcon->y = kSaveDeleteFirstY + kMenuRowSpacing * k;
 
-  // The row stops listening once chosen.
-  std::weak_ptr<engine::Image> weakLine = row.line;
+  // The row stops listening once chosen (the listener runs only while the
+  // row that holds it stands).
   auto rowListener = std::make_shared<engine::ListenerId>(0);
   *rowListener = onMenuRelease(
       row.line, s.list,
-      [position, weakLine, rowListener] {
-        if (auto line = weakLine.lock()) line->removeListener(*rowListener);
+      [position, line = row.line.get(), rowListener] {
+        line->removeListener(*rowListener);
         onRowReleased(position);
       },
       listTakesTouches);
@@ -206,7 +214,8 @@ void showSaveFiles() {
   removeSaveFiles();
   saveList() = std::make_unique<SaveList>();
   SaveList& s = *saveList();
-  s.list = newMenuList();
+  const engine::Scope& scope = reopenPanel(saveListScope());
+  s.list = scope.own(newMenuList());
   s.list->name = kSaveListName;
 
   int count = 0;
@@ -230,7 +239,7 @@ void showSaveFiles() {
   s.list->insert(s.addfileText);
   onMenuRelease(s.addfile, s.list, onAddSaveFile, listTakesTouches);
 
-  s.backButton = newMenuBackButton();
+  s.backButton = scope.own(newMenuBackButton());
   s.backButton->name = kSaveBackButtonName;
   onBackRelease(s.backButton, onSaveFilesBack);
 }
@@ -240,6 +249,7 @@ void removeSaveFiles() {
   if (!s) return;
   display::removeAndReset(s->list);  // rows, sprites, labels and icons with it
   display::removeAndReset(s->backButton);
+  saveListScope().close();
   const bool switching = s->switching;
   s->rows.clear();
   s->addfile.reset();

@@ -11,7 +11,7 @@
 #include "care/settings_links.h"
 #include "care/settings_pet_screen.h"
 #include "engine/display/display.h"
-#include "engine/time/timer.h"
+#include "care/care_state.h"
 #include "save/save.h"
 #include "text/localisation.h"
 
@@ -100,10 +100,6 @@ void onEmailDeveloper() {
 
 SettingsMenu& settingsMenu() {
   static SettingsMenu menu;
-  // What the menu's screens remove they also let go of, so an object that is
-  // held but removed went with the engine that showed it.
-  if ((menu.list && menu.list->isRemoved()) || (menu.backButton && menu.backButton->isRemoved()))
-    menu = SettingsMenu{};
   return menu;
 }
 
@@ -114,9 +110,11 @@ void showSettingsMenu() {
 
   SettingsMenu& m = settingsMenu();
   removeSettingsMenu();  // a menu is built whole, never twice
-  m.list = newMenuList();
+  // The pet screen's close (a teardown, the engine's end) lets it all go.
+  const engine::Scope& scope = reopenPanel(m.scope, [] { settingsMenu() = SettingsMenu{}; });
+  m.list = scope.own(newMenuList());
   m.list->name = kSettingsListName;
-  m.backButton = newMenuBackButton();
+  m.backButton = scope.own(newMenuBackButton());
   m.backButton->name = kSettingsBackButtonName;
   m.backListener = onBackRelease(m.backButton, onSettingsBack);
 
@@ -141,9 +139,8 @@ void showSettingsMenu() {
   addRow(5, kEmailDeveloperText, layout, onEmailDeveloper);
 
   petscreen::setMenuOpen(true);
-  std::weak_ptr<engine::widget::ScrollView> weakList = m.list;
-  engine::timer::after(kMenuOpenAgainMs, [weakList] {
-    if (auto list = weakList.lock(); list && !list->isRemoved()) petscreen::setMenuOpen(true);
+  scope.after(kMenuOpenAgainMs, [list = m.list] {
+    if (!list->isRemoved()) petscreen::setMenuOpen(true);
   });
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "care/menu_list.h"
+#include "engine/scene/scope.h"
 #include "engine/widgets/widgets.h"
 
 namespace care {
@@ -37,7 +38,10 @@ inline constexpr int kGenSettingsOpened = 13;   // general: true once the menu o
 inline constexpr int kMiscWorldSaveMarker = 32; // misc: false once the menu saw it empty
 
 // The menu's list and back button, shared with the pickers that reuse them.
+// They stand in the menu's scope, a child of the pet screen's, which the
+// menu opens anew and which closes with the pet screen.
 struct SettingsMenu {
+  engine::Scope scope;
   MenuListPtr list;                                // settingsList
   std::shared_ptr<engine::Image> backButton;       // settingsBackButton
   engine::ListenerId backListener = 0;             // onSettingsBack while the menu shows

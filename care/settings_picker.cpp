@@ -23,7 +23,7 @@ struct Picker {
 
 std::unique_ptr<Picker>& picker() {
   static std::unique_ptr<Picker> open;
-  if (open && !settingsMenu().list) open.reset();  // its list went with its engine
+  if (open && !settingsMenu().list) open.reset();  // its list went with the pet screen
   return open;
 }
 
@@ -70,10 +70,10 @@ void showPicker(PickerOptions options) {
   // sideways, so it gets a list of its own in the same place.
   SettingsMenu& m = settingsMenu();
   display::removeAndReset(m.list);
-  m.list = newMenuList({.sideways = true});
+  m.list = m.scope.own(newMenuList({.sideways = true}));
   m.list->name = kSettingsListName;
   if (!m.backButton) {
-    m.backButton = newMenuBackButton();
+    m.backButton = m.scope.own(newMenuBackButton());
     m.backButton->name = kSettingsBackButtonName;
   }
 
@@ -114,7 +114,7 @@ void showPicker(PickerOptions options) {
   // The reveal: the list waits behind the pet screen while a black panel grows.
   m.list->setIsLocked(true);
   m.list->toBack();
-  p.reveal = playPanelReveal({.delayMs = p.options.revealDelayMs, .done = revealDone});
+  p.reveal = playPanelReveal(m.scope, {.delayMs = p.options.revealDelayMs, .done = revealDone});
 }
 
 void removePicker() {

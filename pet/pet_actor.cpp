@@ -41,43 +41,27 @@ bool petOnScreen() { return petSprite && !petSprite->isRemoved(); }
 
 void stepOn(PetScreenBuild& b);
 
-// Walking left: frame 2 and x - 30; then the turn test, x - 30 and the next step.
-void startLeftStep(PetScreenBuild& b) {
+// One step's two half-steps, 500 ms apart: frame 2 and half a step on; then
+// the turn test at the bound and the other half. Walking left the pet moves
+// before the next step begins; walking right only after it, so the next step
+// tests the pet where it stood.
+void startStep(PetScreenBuild& b, bool right) {
+  const float half = right ? kHalfStep : -kHalfStep;
   b.walk.sequence()
       .wait(kHalfStepMs)
-      .call([&b] {
+      .call([&b, half] {
         if (!petOnScreen() || walkBlocked(b)) return;
         showWalkingFrame(*petSprite, 2);
-        petSprite->x -= kHalfStep;
+        petSprite->x += half;
       })
       .wait(kHalfStepMs)
-      .call([&b] {
+      .call([&b, right, half] {
         if (!petOnScreen()) return;
-        if (petSprite->x <= kWalkLeftBound) b.walkingRight = true;
+        if (right ? petSprite->x >= kWalkRightBound : petSprite->x <= kWalkLeftBound) b.walkingRight = !right;
         if (walkBlocked(b)) return;  // the walk ends where the pet stands
-        petSprite->x -= kHalfStep;
+        if (!right) petSprite->x += half;
         stepOn(b);
-      })
-      .start();
-}
-
-// Walking right: frame 2 and x + 30; then the turn test, the next step, and
-// only then x + 30 (so the next step tests the pet where it stood).
-void startRightStep(PetScreenBuild& b) {
-  b.walk.sequence()
-      .wait(kHalfStepMs)
-      .call([&b] {
-        if (!petOnScreen() || walkBlocked(b)) return;
-        showWalkingFrame(*petSprite, 2);
-        petSprite->x += kHalfStep;
-      })
-      .wait(kHalfStepMs)
-      .call([&b] {
-        if (!petOnScreen()) return;
-        if (petSprite->x >= kWalkRightBound) b.walkingRight = false;
-        if (walkBlocked(b)) return;
-        stepOn(b);
-        petSprite->x += kHalfStep;
+        if (right) petSprite->x += half;
       })
       .start();
 }
@@ -102,7 +86,7 @@ void stepOn(PetScreenBuild& b) {
     }
     showWalkingFrame(pet, 1);
     faceAsDrawn(pet);
-    startLeftStep(b);
+    startStep(b, false);
     return;
   }
   if (blocked) {
@@ -118,7 +102,7 @@ void stepOn(PetScreenBuild& b) {
     }
     showWalkingFrame(pet, 1);
     faceMirrored(pet);
-    startRightStep(b);
+    startStep(b, true);
   }
   // walkingRight unset, or the pet beyond the bound of its direction: no walk.
 }

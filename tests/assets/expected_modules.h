@@ -1,5 +1,13 @@
 // The forty packed modules as the game's tables give them: key, frames,
 // content size, trimmed frames, untrimmed size, poses by frame number.
+//
+// This is a second, hand-kept copy of species/data/sheet_layouts.cpp, on
+// purpose: the asset generator draws its sheets from that table and the
+// catalogue cuts them by it, so a test that read it too would agree with any
+// mistake made there. Written out here once more from the game's own
+// numbers, it catches a layout entry changed by accident (a frame count, a
+// trim, a pose out of order) in the generated sheets and in the modules the
+// game loads. Change both only when the game's layout itself changes.
 #pragma once
 
 #include <string_view>

@@ -14,7 +14,7 @@
 
 namespace test {
 
-void GameTest::resetGame() {
+void resetGame() {
   namespace standin = care::standin;
   pet::buildHooks() = {};
   pet::resetPetScreenState();

@@ -18,6 +18,9 @@
 
 namespace test {
 
+// The resets alone, for a test that runs the game more than once.
+void resetGame();
+
 class GameTest : public HarnessTest {
  protected:
   void SetUp() override;
@@ -29,9 +32,6 @@ class GameTest : public HarnessTest {
 
   std::shared_ptr<services::notifications::RecordingNotifications> notifications_ =
       std::make_shared<services::notifications::RecordingNotifications>();
-
- private:
-  static void resetGame();
 };
 
 }  // namespace test
