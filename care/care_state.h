@@ -111,4 +111,20 @@ void openCareScreens(pet::PetScreenBuild& build);
 // held before), with `onClose` run at its close.
 const engine::Scope& reopenPanel(engine::Scope& scope, std::function<void()> onClose = {});
 
+// A screen over the pet screen that keeps values of its own while it is
+// open: the values and the scope that holds what the screen shows. Closing
+// the scope (the screen's own close, or the pet screen's) drops the values.
+template <class Values>
+struct PanelSlot {
+  std::unique_ptr<Values> open{};
+  engine::Scope scope{};
+
+  // What stood goes; fresh values in a fresh scope.
+  Values& reopen() {
+    reopenPanel(scope, [this] { open.reset(); });
+    open = std::make_unique<Values>();
+    return *open;
+  }
+};
+
 }  // namespace care

@@ -115,12 +115,7 @@ std::string getChosenFood() { return std::string(foodName(actions().chosenFood))
 
 bool onFoodButtonTouch(const engine::TouchEvent& event) {
   return beepThenAct(event, [] {
-    pet::PetScreenBuild& b = pet::build();
-    if (!pet::buttonMayAct(pet::ActionButton::Food, b)) return;
-    if (b.isSick || b.isHurt) {
-      refuseCare();
-      return;
-    }
+    if (!mayCareFor(pet::ActionButton::Food)) return;
     CareActionsState& s = actions();
     if (!s.foodMenuShown) {
       openFoodMenu();
@@ -128,7 +123,7 @@ bool onFoodButtonTouch(const engine::TouchEvent& event) {
       s.pizzaListener = s.foodMenu.onTouch(s.foodMenuParts.pizza, onPizzaTouch);
     } else {
       closeFoodMenu();
-      b.foodMenuOpen = false;
+      pet::build().foodMenuOpen = false;
       pet::resumeCareTick();
       detachFoodListeners();
     }

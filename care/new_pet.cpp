@@ -35,18 +35,11 @@ struct NewPetWindow {
   bool beamStarted = false;
 };
 
-std::unique_ptr<NewPetWindow>& window() {
-  static std::unique_ptr<NewPetWindow> open;
-  if (open && open->list && open->list->isRemoved()) open.reset();  // went with the pet screen
-  return open;
+PanelSlot<NewPetWindow>& windowSlot() {
+  static PanelSlot<NewPetWindow> slot;
+  return slot;
 }
-
-// What the window shows stands in this child of the pet screen's scope, so
-// the pet screen's close takes it away.
-engine::Scope& windowScope() {
-  static engine::Scope scope;
-  return scope;
-}
+std::unique_ptr<NewPetWindow>& window() { return windowSlot().open; }
 
 void revealDone() {
   NewPetWindow* w = window().get();
@@ -86,9 +79,8 @@ void showNewPetSelection() {
   petscreen::setMenuOpen(true);
 
   removeNewPetSelection();
-  window() = std::make_unique<NewPetWindow>();
-  NewPetWindow& w = *window();
-  const engine::Scope& scope = reopenPanel(windowScope());
+  NewPetWindow& w = windowSlot().reopen();
+  const engine::Scope& scope = windowSlot().scope;
   w.list = scope.own(
       newMenuList({.sideways = true, .scrollWidth = kNewPetContentWidth, .scrollHeight = kNewPetContentHeight}));
   w.list->name = kNewPetListName;
@@ -135,8 +127,7 @@ void removeNewPetSelection() {
   w->reveal.remove();
   display::removeAndReset(w->list);
   display::removeAndReset(w->title);
-  w.reset();
-  windowScope().close();
+  windowSlot().scope.close();  // the values go with it
 }
 
 bool newPetSelectionOpen() { return window() != nullptr; }

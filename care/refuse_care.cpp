@@ -53,6 +53,14 @@ void finishRefusal(bool ranOut) {
 
 }  // namespace
 
+bool mayCareFor(pet::ActionButton button) {
+  const pet::PetScreenBuild& build = pet::build();
+  if (!pet::buttonMayAct(button, build)) return false;
+  if (!build.isSick && !build.isHurt) return true;
+  refuseCare();
+  return false;
+}
+
 void refuseCare() {
   pet::PetScreenBuild& build = pet::build();
   if (!build.standing()) return;

@@ -68,18 +68,11 @@ struct SaveList {
   bool switching = false;  // a row was chosen: the list takes no more touches
 };
 
-std::unique_ptr<SaveList>& saveList() {
-  static std::unique_ptr<SaveList> open;
-  if (open && open->list && open->list->isRemoved()) open.reset();  // went with the pet screen
-  return open;
+PanelSlot<SaveList>& saveListSlot() {
+  static PanelSlot<SaveList> slot;
+  return slot;
 }
-
-// What the list shows stands in this child of the pet screen's scope, so the
-// pet screen's close takes it away.
-engine::Scope& saveListScope() {
-  static engine::Scope scope;
-  return scope;
-}
+std::unique_ptr<SaveList>& saveList() { return saveListSlot().open; }
 
 bool listTakesTouches() {
   const SaveList* s = saveList().get();
@@ -212,9 +205,8 @@ SaveFileRow createObject(int slot, int position) {
 
 void showSaveFiles() {
   removeSaveFiles();
-  saveList() = std::make_unique<SaveList>();
-  SaveList& s = *saveList();
-  const engine::Scope& scope = reopenPanel(saveListScope());
+  SaveList& s = saveListSlot().reopen();
+  const engine::Scope& scope = saveListSlot().scope;
   s.list = scope.own(newMenuList());
   s.list->name = kSaveListName;
 
@@ -249,12 +241,11 @@ void removeSaveFiles() {
   if (!s) return;
   display::removeAndReset(s->list);  // rows, sprites, labels and icons with it
   display::removeAndReset(s->backButton);
-  saveListScope().close();
-  const bool switching = s->switching;
   s->rows.clear();
   s->addfile.reset();
   s->addfileText.reset();
-  if (!switching) s.reset();
+  // A switch under way keeps the values (switching) until its light has used them.
+  if (!s->switching) saveListSlot().scope.close();
 }
 
 bool saveFilesOpen() {
@@ -267,7 +258,7 @@ void switchToSlot() {
       .onOpaque =
           [] {
             removeSaveFiles();
-            saveList().reset();
+            saveListSlot().scope.close();
             species::validateSlotSpecies();  // a key the catalogue lacks becomes embrik
             petscreen::rebuildPetSprite();
             battle::recomputeStats();

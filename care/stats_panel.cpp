@@ -236,11 +236,8 @@ std::shared_ptr<engine::Text> newColoredText(const TextSpec& o, float red, float
 
 bool onStatsButtonTouch(const engine::TouchEvent& event) {
   return beepThenAct(event, [] {
-    pet::PetScreenBuild& b = pet::build();
-    if (!pet::buttonMayAct(pet::ActionButton::Stats, b)) return;
-    if (b.isSick || b.isHurt) {
-      refuseCare();
-    } else if (!statsPanelState().statsShown) {
+    if (!mayCareFor(pet::ActionButton::Stats)) return;
+    if (!statsPanelState().statsShown) {
       showStatsPanel();
     } else {
       detachGear();

@@ -75,36 +75,34 @@ void stepOn(PetScreenBuild& b) {
   const bool inCentreBand = x > kCentreBandLow && x < kCentreBandHigh;
   const bool blocked = walkBlocked(b);
 
-  if (b.walkingRight == false && x >= kWalkLeftBound && !blocked) {
-    if (inCentreBand && b.walkSteps >= b.walkStepLimit) {
-      standAndPlay(pet);
-      pet.x = kPetHomeX;
-      pet.y = petHomeY();
-      faceAsDrawn(pet);
-      b.walkSteps = 0;
-      return;
-    }
-    showWalkingFrame(pet, 1);
-    faceAsDrawn(pet);
-    startStep(b, false);
-    return;
-  }
   if (blocked) {
     standAndPlay(pet);
     pet.x = kPetHomeX;
     return;
   }
-  if (b.walkingRight == true && x < kWalkRightBound) {
-    if (inCentreBand && b.walkSteps >= b.walkStepLimit) {
-      standAndPlay(pet);
-      b.walkSteps = 0;
-      return;
-    }
-    showWalkingFrame(pet, 1);
-    faceMirrored(pet);
-    startStep(b, true);
-  }
+  const bool goesLeft = b.walkingRight == false && x >= kWalkLeftBound;
+  const bool goesRight = b.walkingRight == true && x < kWalkRightBound;
   // walkingRight unset, or the pet beyond the bound of its direction: no walk.
+  if (!goesLeft && !goesRight) return;
+  if (inCentreBand && b.walkSteps >= b.walkStepLimit) {
+    // The walk ends: walking left the pet is put back at home as drawn;
+    // walking right it stops where it stands.
+    standAndPlay(pet);
+    if (goesLeft) {
+      pet.x = kPetHomeX;
+      pet.y = petHomeY();
+      faceAsDrawn(pet);
+    }
+    b.walkSteps = 0;
+    return;
+  }
+  showWalkingFrame(pet, 1);
+  if (goesLeft) {
+    faceAsDrawn(pet);
+  } else {
+    faceMirrored(pet);
+  }
+  startStep(b, goesRight);
 }
 
 }  // namespace

@@ -167,28 +167,31 @@ ListenerId Scope::onTouch(TouchListener fn) const {
   return addRuntime(state_.get(), std::move(fn), [](TouchListener f) { return runtime::addTouchListener(std::move(f)); });
 }
 
-ListenerId Scope::onTouch(const ObjectPtr& object, TouchListener fn) const {
+template <class Target, class Fn, class Add>
+ListenerId Scope::addObjectListener(const std::shared_ptr<Target>& object, Fn fn, Add add) const {
   if (!isOpen() || !object || object->isRemoved() || !fn) return 0;
   state_->prune();
-  auto id = object->addTouchListener(state_->guarded(std::move(fn)));
+  auto id = add(object, state_->guarded(std::move(fn)));
   if (id) state_->objectListeners.push_back({object, id});
   return id;
+}
+
+ListenerId Scope::onTouch(const ObjectPtr& object, TouchListener fn) const {
+  return addObjectListener(object, std::move(fn), [](const ObjectPtr& o, TouchListener f) {
+    return o->addTouchListener(std::move(f));
+  });
 }
 
 ListenerId Scope::onTap(const ObjectPtr& object, TapListener fn) const {
-  if (!isOpen() || !object || object->isRemoved() || !fn) return 0;
-  state_->prune();
-  auto id = object->addTapListener(state_->guarded(std::move(fn)));
-  if (id) state_->objectListeners.push_back({object, id});
-  return id;
+  return addObjectListener(object, std::move(fn), [](const ObjectPtr& o, TapListener f) {
+    return o->addTapListener(std::move(f));
+  });
 }
 
 ListenerId Scope::onSprite(const std::shared_ptr<Sprite>& sprite, SpriteListener fn) const {
-  if (!isOpen() || !sprite || sprite->isRemoved() || !fn) return 0;
-  state_->prune();
-  auto id = sprite->addSpriteListener(state_->guarded(std::move(fn)));
-  if (id) state_->objectListeners.push_back({sprite, id});
-  return id;
+  return addObjectListener(sprite, std::move(fn), [](const std::shared_ptr<Sprite>& o, SpriteListener f) {
+    return o->addSpriteListener(std::move(f));
+  });
 }
 
 void Scope::removeListener(ListenerId id) const {

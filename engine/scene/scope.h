@@ -99,6 +99,9 @@ class Scope {
  private:
   explicit Scope(std::shared_ptr<State> state) : state_(std::move(state)) {}
   void ownObject(const ObjectPtr& object) const;
+  // A listener on someone's object, taken off at close.
+  template <class Target, class Fn, class Add>
+  ListenerId addObjectListener(const std::shared_ptr<Target>& object, Fn fn, Add add) const;
   std::shared_ptr<State> state_;
 };
 

@@ -64,7 +64,7 @@ TEST_F(Hatching, AnEggHatchesOnThe251stFrameAndTheBabyAppears500MsAfterTheAnimat
 }
 
 TEST_F(Hatching, TheBabyTakesTheEggsPlaceAmongTheScreensObjects) {
-  auto build = buildPetScreen("nibboEgg");
+  buildPetScreen("nibboEgg");
   auto above = engine::display::newRect(nullptr, 520, 786, 40, 40);  // a dropping drawn after the pet
   battle::startHatchingIfEgg();
   ASSERT_TRUE(advanceUntil([&] { return pet::petSprite && pet::petSprite->sequence() == "standing" &&
@@ -78,7 +78,7 @@ TEST_F(Hatching, TheBabyTakesTheEggsPlaceAmongTheScreensObjects) {
 }
 
 TEST_F(Hatching, EveryBuildRestoresFullHealthButOnlyAnEggCounts) {
-  auto build = buildPetScreen("embrik", 9);
+  buildPetScreen("embrik", 9);
   save::setNewSaveArray(save::healthIndexBySlot[1], 35.5);
   battle::startHatchingIfEgg();
   EXPECT_EQ(save::storedHealth(1), 170);
@@ -89,7 +89,7 @@ TEST_F(Hatching, EveryBuildRestoresFullHealthButOnlyAnEggCounts) {
 }
 
 TEST_F(Hatching, ATeardownBeforeThe251stFrameLeavesTheEggForTheNextBuild) {
-  auto build = buildPetScreen("seedleEgg");
+  buildPetScreen("seedleEgg");
   battle::startHatchingIfEgg();
   advanceFrames(100);
   auto egg = pet::petSprite;
@@ -100,7 +100,7 @@ TEST_F(Hatching, ATeardownBeforeThe251stFrameLeavesTheEggForTheNextBuild) {
 }
 
 TEST_F(Hatching, AnEggChangedMeanwhileIsNotHatched) {
-  auto build = buildPetScreen("blobbitEgg");
+  buildPetScreen("blobbitEgg");
   battle::startHatchingIfEgg();
   advanceFrames(10);
   // The new-pet window chose a grown species for the slot in the meantime.
@@ -114,7 +114,7 @@ TEST_F(Hatching, AnEggChangedMeanwhileIsNotHatched) {
 TEST_F(Hatching, ANewCountdownRetiresTheOneBeforeIt) {
   // A switch to another egg's slot part-way through the first egg's count
   // starts a new count: the new egg hatches 251 frames after it, not early.
-  auto build = buildPetScreen("blobbitEgg");
+  buildPetScreen("blobbitEgg");
   battle::startHatchingIfEgg();
   advanceFrames(150);
   setPet("seedleEgg");
