@@ -33,9 +33,9 @@ struct ChartState {
   ChartView view;
 };
 
-std::function<void()>& handBack() {
-  static std::function<void()> fn;
-  return fn;
+ChartHost& host() {
+  static ChartHost h;
+  return h;
 }
 
 // Display objects and listeners belong to one engine; a test makes a fresh
@@ -168,7 +168,7 @@ void onBackBtnChartTouch(ChartState& s, const TouchEvent& e) {
   if (e.phase != TouchPhase::Ended) return;
   s.screen.close();
   s.view = {};
-  if (auto fn = handBack()) fn();
+  if (auto fn = host().handBack) fn();
   app::playBeep();
 }
 
@@ -176,8 +176,13 @@ void onBackBtnChartTouch(ChartState& s, const TouchEvent& e) {
 
 void showChart() {
   ChartState& s = state();
-  s.screen.open();
+  if (host().scope) {
+    s.screen.openIn(host().scope());
+  } else {
+    s.screen.open();
+  }
   s.view = {};
+  if (!s.screen.isOpen()) return;  // the host has gone
   openLevel(s);
   for (std::size_t i = 0; i < kChartLineCount; ++i) {
     const float rowY = kRowSpacing * static_cast<float>(i + 1);
@@ -206,7 +211,7 @@ void showChart() {
 
 bool chartIsOpen() { return current && current->screen.isOpen(); }
 
-void setChartHandBack(std::function<void()> fn) { handBack() = std::move(fn); }
+void setChartHost(ChartHost h) { host() = std::move(h); }
 
 const ChartView& chartView() {
   static const ChartView closed{};

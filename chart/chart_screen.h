@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/display/display.h"
+#include "engine/scene/scope.h"
 #include "engine/widgets/widgets.h"
 
 namespace chart {
@@ -35,9 +36,17 @@ inline constexpr float kBackButtonScale = 0.3f;
 void showChart();
 bool chartIsOpen();
 
-// What the end of the chart runs after its own objects are gone and before
-// its beep: the pet screen's release of the held pet. Unset: nothing.
-void setChartHandBack(std::function<void()> handBack);
+// Where the chart stands and what its end gives back to: the wiring of the
+// battle menu's entry sets it to the pet screen.
+struct ChartHost {
+  // The scope the chart opens in, so that it closes with it (the pet
+  // screen's). Unset: the chart stands on its own.
+  std::function<engine::Scope()> scope{};
+  // Runs once the chart's own objects are gone, before its beep (the pet
+  // screen's release of the held pet). Unset: nothing.
+  std::function<void()> handBack{};
+};
+void setChartHost(ChartHost host);
 
 // What the chart shows now, for tests and the benchmark. Empty while closed.
 struct ChartView {

@@ -29,7 +29,7 @@ class ChartTest : public test::HarnessTest {
     species::buildCatalogueForPetScreen();
   }
   void TearDown() override {
-    chart::setChartHandBack(nullptr);
+    chart::setChartHost({});
     save::resetStores();
   }
 

@@ -24,7 +24,7 @@ class ChartScreenTest : public ChartTest {
     ChartTest::SetUp();
     app::soundOn = true;
     app::loadBeepSound();
-    chart::setChartHandBack([this] { ++handBacks; });
+    chart::setChartHost({.handBack = [this] { ++handBacks; }});
     engine::audio::clearPlayLog();
   }
   void TearDown() override {
