@@ -27,6 +27,7 @@ float cy() { return display::contentHeight() / 2; }
 // shown (the overview or one line) is a child scope holding the scroll view
 // with everything in it.
 struct ChartState {
+  ~ChartState() { screen.close(); }  // while the view it clears still stands
   engine::Screen screen;
   engine::Scope level;
   engine::ListenerId backListener = 0;
@@ -167,7 +168,6 @@ void onBackBtnLineTouch(ChartState&, const TouchEvent& e) {
 void onBackBtnChartTouch(ChartState& s, const TouchEvent& e) {
   if (e.phase != TouchPhase::Ended) return;
   s.screen.close();
-  s.view = {};
   if (auto fn = host().handBack) fn();
   app::playBeep();
 }
@@ -183,6 +183,9 @@ void showChart() {
   }
   s.view = {};
   if (!s.screen.isOpen()) return;  // the host has gone
+  // However the chart closes (its back button, or its host's close), it
+  // shows nothing any more.
+  s.screen.scope().onClose([&s] { s.view = {}; });
   openLevel(s);
   for (std::size_t i = 0; i < kChartLineCount; ++i) {
     const float rowY = kRowSpacing * static_cast<float>(i + 1);
