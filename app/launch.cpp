@@ -4,6 +4,7 @@
 #include "app/first_run.h"
 #include "care/care_hooks.h"
 #include "care/settings_menu.h"
+#include "chart/chart_entry.h"
 #include "engine/core/engine_context.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
@@ -45,6 +46,7 @@ void launchApp() {
   care::installSettingsMenu();
   // The modes put their entries into the battle menu's table.
   world::installWorldEntry();
+  chart::installChartEntry();
   runStartupBranch();
 }
 

@@ -26,7 +26,7 @@ void releaseWalk(pet::PetScreenBuild& b) {
 
 ModeEntries& modeEntries() {
   static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, standin::enterWorld,
-                             standin::showDashLevelSelect, standin::openLobby,        standin::showChart};
+                             standin::showDashLevelSelect, standin::openLobby,        {}};
   return entries;
 }
 
@@ -88,14 +88,6 @@ void showDashLevelSelect() {
 // As the lobby's close.
 void openLobby() {
   pet::build().isBusy = false;
-  attachBattleButtonTouch();
-}
-
-// As the chart's back button.
-void showChart() {
-  pet::build().isBusy = false;
-  pet::resetPetToIdle();
-  pet::resumeCareTick();
   attachBattleButtonTouch();
 }
 

@@ -8,7 +8,9 @@
 // offline battle as its end (without a fight there is no hunger to take),
 // the online battle as its connecting screen's back button, the world as its
 // exit (white cover, a new pet screen), the runner as the close of its level
-// select, the lobby as its close and the chart as its back button.
+// select and the lobby as its close. A built mode sits above care and puts
+// its own entry in when the run starts (launchApp): the chart
+// (chart::installChartEntry) has no stand-in.
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -56,7 +58,7 @@ struct ModeEntries {
   std::function<void()> enterWorld;
   std::function<void()> showDashLevelSelect;
   std::function<void()> openLobby;
-  std::function<void()> showChart;
+  std::function<void()> showChart;  // put in by the chart
 };
 
 // The table of the run: a stand-in for each mode that has not put its own entry in.
@@ -69,7 +71,6 @@ void startOnlineBattle(OnlineStart how);
 void enterWorld();
 void showDashLevelSelect();
 void openLobby();
-void showChart();
 }  // namespace standin
 
 inline constexpr double kWorldCoverMs = 300;

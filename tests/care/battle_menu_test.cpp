@@ -7,6 +7,7 @@
 #include "care/battle_menu.h"
 #include "engine/platform/platform.h"
 #include "care/mode_entries.h"
+#include "chart/chart_screen.h"
 #include "tests/care/care_fixture.h"
 
 namespace caretest {
@@ -185,6 +186,12 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
     }
     chooseEntry(r.entry);
     advanceMs(r.settleMs);
+    if (std::string(r.entry) == "EVOLUTION-CHART") {
+      // The chart stands until its back button ends it.
+      EXPECT_TRUE(b().isBusy);
+      ASSERT_TRUE(chart::chartIsOpen());
+      ASSERT_TRUE(tap(chart::chartView().backButton));
+    }
     EXPECT_FALSE(findByName("battleMenu"));
     EXPECT_FALSE(findByName("onlineMenu"));
     EXPECT_FALSE(findByName(care::kWorldCoverName));

@@ -1,7 +1,7 @@
 #pragma once
-// The chart on the test harness: fresh save stores, the species catalogue
-// and its sheets, and helpers to tap rows (scrolled into view first) and the
-// back button.
+// The chart on the test harness: helpers to tap rows (scrolled into view
+// first) and the back button and to read the save files' bytes, and a
+// fixture with the game's fresh state and the species catalogue.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,51 +17,55 @@
 #include "species/catalogue.h"
 #include "species/sheet_registry.h"
 #include "tests/support/build_paths.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/harness.h"
 
 namespace charttest {
 
-class ChartTest : public test::HarnessTest {
+// Scrolls row n (1 to 14) of the overview into the middle of the view,
+// then taps it.
+inline void tapRow(test::Harness& h, int n) {
+  const auto& v = chart::chartView();
+  ASSERT_EQ(v.line, 0) << "the overview is not shown";
+  const float rowY = chart::kRowSpacing * static_cast<float>(n);
+  v.scrollView->scrollToPosition(std::nullopt, -std::max(0.0f, rowY - chart::kViewHeight / 2), 0);
+  h.advanceFrames(2);
+  const engine::Bounds row = v.rows[static_cast<std::size_t>(n - 1)]->contentBounds();
+  const engine::Bounds clip = v.scrollView->contentBounds();
+  h.tapAt(200, (std::max(row.yMin, clip.yMin) + std::min(row.yMax, clip.yMax)) / 2);
+}
+
+inline void tapBack(test::Harness& h) {
+  const auto button = chart::chartView().backButton;
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(h.tap(button));
+}
+
+// The bytes of every file in a folder, by name.
+inline std::map<std::string, std::string> savedBytes(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+  }
+  return files;
+}
+
+// The chart on its own, with no pet screen under it: it stands on the stage
+// and its end hands back to nothing.
+class ChartTest : public test::GameTest {
  protected:
   void SetUp() override {
-    save::loadStores(documents());
-    species::loadSheetModules();
+    GameTest::SetUp();
     species::buildCatalogueForPetScreen();
-  }
-  void TearDown() override {
     chart::setChartHost({});
-    save::resetStores();
   }
 
   static const chart::ChartView& view() { return chart::chartView(); }
 
-  // Scrolls row n (1 to 14) into the middle of the view, then taps it.
-  void tapRow(int n) {
-    const auto& v = view();
-    ASSERT_EQ(v.line, 0) << "the overview is not shown";
-    const float rowY = chart::kRowSpacing * static_cast<float>(n);
-    v.scrollView->scrollToPosition(std::nullopt, -std::max(0.0f, rowY - chart::kViewHeight / 2), 0);
-    advanceFrames(2);
-    const auto row = v.rows[static_cast<std::size_t>(n - 1)];
-    const engine::Bounds b = row->contentBounds();
-    const engine::Bounds clip = v.scrollView->contentBounds();
-    tapAt(200, (std::max(b.yMin, clip.yMin) + std::min(b.yMax, clip.yMax)) / 2);
-  }
-  void tapBack() {
-    const auto button = view().backButton;
-    ASSERT_TRUE(button);
-    ASSERT_TRUE(tap(button));
-  }
-
-  // The bytes of every file in the documents folder.
-  std::map<std::string, std::string> savedBytes() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(documents())) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      files[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
-    }
-    return files;
-  }
+  void tapRow(int n) { charttest::tapRow(*this, n); }
+  void tapBack() { charttest::tapBack(*this); }
+  std::map<std::string, std::string> savedBytes() const { return charttest::savedBytes(documents()); }
 
   static std::filesystem::path screenshotDir() { return test::screenshotDir("chart"); }
   // A screenshot with the view scrolled so that content y `top` is at its top.

@@ -22,13 +22,11 @@ class ChartScreenTest : public ChartTest {
  protected:
   void SetUp() override {
     ChartTest::SetUp();
-    app::soundOn = true;
-    app::loadBeepSound();
+    installSettings();  // the English strings and the beep
     chart::setChartHost({.handBack = [this] { ++handBacks; }});
     engine::audio::clearPlayLog();
   }
   void TearDown() override {
-    app::soundOn = true;
     ChartTest::TearDown();
     text::applyLanguage();  // English again, from the emptied stores
   }

@@ -6,6 +6,7 @@
 #include "care/mode_entries.h"
 #include "care/settings_entry.h"
 #include "care/settings_menu.h"
+#include "chart/chart_entry.h"
 #include "pet/build_hooks.h"
 #include "pet/pet_screen_state.h"
 #include "save/save.h"
@@ -20,7 +21,8 @@ void resetGame() {
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
   care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, standin::enterWorld,
-                         standin::showDashLevelSelect, standin::openLobby,        standin::showChart};
+                         standin::showDashLevelSelect, standin::openLobby,        {}};
+  chart::installChartEntry();
   app::soundOn = true;
 }
 
