@@ -1,7 +1,8 @@
 // Engine figures:
 //  (a) one frame's update of 10,000 moving transitions (each glides back and
 //      forth, a few turning round every frame) and 10,000 repeating timers
-//      (budget: 0.2 ms a frame at the median, in a release build);
+//      (budget: 0.2 ms of the thread's CPU a frame at the median, in a
+//      release build; the wall time is printed beside it);
 //  (b) one frame of 1,000 rotated, scaled, alpha-blended sprites from one
 //      sheet drawn through the engine, against the same sprites drawn with
 //      bare SDL calls on the same software target, in interleaved rounds
@@ -213,8 +214,12 @@ int reportBudgets() {
   int failures = 0;
   {
     UpdateScene scene;
-    std::vector<double> ms;
-    for (int i = 0; i < 600; ++i) ms.push_back(timeMs([&] { scene.engine.stepFrame(); }));
+    std::vector<double> ms, cpu;
+    for (int i = 0; i < 600; ++i) {
+      double spent = 0;
+      ms.push_back(timeMs([&] { spent = bench::threadCpuMs([&] { scene.engine.stepFrame(); }); }));
+      cpu.push_back(spent);
+    }
     // Every box is between its ends and on its way: one more frame moves them all.
     std::vector<float> before;
     for (const auto& b : scene.boxes) before.push_back(b->x);
@@ -222,9 +227,11 @@ int reportBudgets() {
     std::size_t moved = 0;
     for (std::size_t i = 0; i < scene.boxes.size(); ++i) moved += scene.boxes[i]->x != before[i] ? 1 : 0;
     char what[160];
-    std::snprintf(what, sizeof what, "update of %zu transitions (%zu moved in the last frame) + %zu timers, a frame",
+    std::snprintf(what, sizeof what,
+                  "update of %zu transitions (%zu moved in the last frame) + %zu timers, CPU a frame",
                   transition::activeCount(), moved, timer::activeCount());
-    failures += bench::reportAgainstBudget(what, bench::spreadOf(ms), 0.2, "ms") && moved > 0 ? 0 : 1;
+    failures += bench::reportAgainstBudget(what, bench::spreadOf(cpu), 0.2, "ms") && moved > 0 ? 0 : 1;
+    std::printf("    wall a frame: %s min/median/p95\n", bench::format(bench::spreadOf(ms), "ms").c_str());
   }
   {
     SpriteScene scene;

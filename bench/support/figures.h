@@ -1,6 +1,8 @@
 #pragma once
 // Figures as the benchmarks print them: min / median / p95 of a set of
 // samples, and a line that sets a figure beside its budget.
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -11,6 +13,17 @@ namespace bench {
 struct Spread {
   double min = 0, median = 0, p95 = 0;
 };
+
+// The CPU time this thread spends in f, in ms: on a shared machine the time
+// the thread waits for a processor does not count against what it costs.
+template <class F>
+double threadCpuMs(F&& f) {
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  f();
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  return static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6;
+}
 
 inline Spread spreadOf(std::vector<double> samples) {
   if (samples.empty()) return {};

@@ -27,7 +27,7 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
       r.to[i] = **props[i];
     }
   }
-  r.lastTick = nowMs;
+  r.anchorMs = nowMs;
   r.createdFrame = frame;
   // Without a delay the change starts from the values the object has now;
   // with one, from those it has when the delay runs out.
@@ -67,15 +67,14 @@ void TransitionSystem::cancelObject(const Object* object) {
 void TransitionSystem::pause(std::uint64_t id, double nowMs) {
   Record* r = table_.find(id);
   if (!r || r->paused) return;
-  r->elapsed += nowMs - r->lastTick;
-  r->lastTick = nowMs;
+  r->pausedRunMs = nowMs - r->anchorMs;
   r->paused = true;
 }
 
 void TransitionSystem::resume(std::uint64_t id, double nowMs) {
   Record* r = table_.find(id);
   if (!r || !r->paused) return;
-  r->lastTick = nowMs;
+  r->anchorMs = nowMs - r->pausedRunMs;
   r->paused = false;
 }
 
@@ -96,7 +95,7 @@ void TransitionSystem::resumeAll(double nowMs) {
       continue;
     }
     if (r.paused) {
-      r.lastTick = nowMs;
+      r.anchorMs = nowMs - r.pausedRunMs;
       r.paused = false;
     }
   }
@@ -133,8 +132,6 @@ void TransitionSystem::step(double nowMs, std::uint64_t frame) {
     if (id == 0) continue;
     Record& r = table_.at(i).record;
     if (r.paused || r.createdFrame == frame) continue;
-    r.elapsed += nowMs - r.lastTick;
-    r.lastTick = nowMs;
     // expired() rather than lock(): no reference counting on the hot path;
     // nothing can destroy the object before the values are applied.
     if (r.target.expired() || r.raw->isRemoved()) {
@@ -142,7 +139,7 @@ void TransitionSystem::step(double nowMs, std::uint64_t frame) {
       continue;
     }
     Object* target = r.raw;
-    const double t = r.elapsed - r.delay;
+    const double t = (nowMs - r.anchorMs) - r.delay;
     if (t < -kEpsilonMs) continue;  // still waiting
     if (!r.started) {
       capture(r, *target);

@@ -29,20 +29,24 @@ class TransitionSystem {
 
  private:
   enum Prop { X, Y, Alpha, XScale, YScale, Rotation, Width, Height, kPropCount };
+  // What the step reads every frame comes first; the step writes nothing
+  // here but once a transition starts or ends.
   struct Record {
-    std::weak_ptr<Object> target;
     Object* raw = nullptr;  // valid while `target` has not expired
+    std::weak_ptr<Object> target;
+    // The transition's own clock: its time run so far is nowMs - anchorMs
+    // while it runs; pausing keeps that time, resuming moves the anchor.
+    double anchorMs = 0;
     double time = 0, delay = 0;
+    std::uint64_t createdFrame = 0;
     transition::Easing easing = transition::Easing::Linear;
-    std::shared_ptr<std::function<void()>> onComplete;
     std::uint8_t mask = 0;  // which properties move
-    float from[kPropCount] = {};
-    float to[kPropCount] = {};
     bool started = false;
     bool paused = false;
-    double elapsed = 0;
-    double lastTick = 0;
-    std::uint64_t createdFrame = 0;
+    float from[kPropCount] = {};
+    float to[kPropCount] = {};
+    double pausedRunMs = 0;  // its time run when it was paused
+    std::shared_ptr<std::function<void()>> onComplete;
   };
   // Removes the record; its onComplete is dropped unheard.
   void kill(std::uint64_t id);
