@@ -25,7 +25,7 @@ void runLoadSteps() {
 
   // The services take their hosts, key and secret from the fixed settings.
   loadFixedSettingsForUser();
-  battle::setUpRandomNumber();
+  battle::setUpRandomNumber(fixedSettings().randomNumberHost);
   battle::setUpGamesService();
   lobby::setUpCloudClient(fixedSettings().API_KEY, fixedSettings().SECRET_KEY);
 

@@ -13,11 +13,11 @@ using battle::gamesService;
 using lobby::cloudClient;
 
 TEST_F(AppTest, TheRecordsStartEmptyAndNothingIsAskedOfTheServicesAtLoad) {
-  battle::randomNumber.number = 42;
+  battle::randomNumber.number = std::int64_t{42};
   battle::randomNumber.isError = true;
   app::startApp();
 
-  EXPECT_FALSE(battle::randomNumber.number);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(battle::randomNumber.number));
   EXPECT_FALSE(battle::randomNumber.isError);
 
   EXPECT_EQ(gamesService.receivedMessages, std::vector<std::string>{""});
