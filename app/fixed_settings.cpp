@@ -54,6 +54,8 @@ bool isHostAndPort(std::string_view s) {
   return number >= 1 && number <= 65535;
 }
 
+bool isAbsolutePath(std::string_view s) { return isPlainLine(s) && !s.empty() && s.front() == '/'; }
+
 bool isMailAddress(std::string_view s) {
   const auto at = s.find('@');
   return isPlainLine(s) && at != std::string_view::npos && at > 0 && at + 1 < s.size() &&
@@ -80,6 +82,8 @@ const std::vector<Field>& fields() {
       {"privacyPolicyHost", &FixedSettings::privacyPolicyHost, isHostAndPort},
       {"randomNumberHost", &FixedSettings::randomNumberHost, isHostAndPort},
       {"onlineServer", &FixedSettings::onlineServer, isHostAndPort},
+      {"onlineServerCertificate", &FixedSettings::onlineServerCertificate, isAbsolutePath},
+      {"onlineNickname", &FixedSettings::onlineNickname, isPlainLine},
   };
   return list;
 }

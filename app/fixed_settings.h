@@ -34,7 +34,13 @@ struct FixedSettings {
   // Host (optionally ":port") of the random-number web service.
   std::string randomNumberHost = "random.voxa-r9.example";
   // Host and port of the online server (games service and cloud client).
+  // A server off loopback is reached over TLS only.
   std::string onlineServer = "127.0.0.1:5222";
+  // The certificate (a PEM file) that a server off loopback must present,
+  // for a server with a self-signed one; empty: the system's authorities.
+  std::string onlineServerCertificate;
+  // The name other players see; empty: one made from the account.
+  std::string onlineNickname;
 
   // "https://<privacyPolicyHost>/voxa-r9privacypolicy".
   std::string privacyPolicyAddress() const;

@@ -4,6 +4,7 @@
 #include "app/fixed_settings.h"
 #include "app/sound_setting.h"
 #include "battle/games_service.h"
+#include "battle/online_games_system.h"
 #include "battle/random_number.h"
 #include "engine/platform/platform.h"
 #include "lobby/cloud_client.h"
@@ -26,7 +27,11 @@ void runLoadSteps() {
   // The services take their hosts, key and secret from the fixed settings.
   loadFixedSettingsForUser();
   battle::setUpRandomNumber(fixedSettings().randomNumberHost);
-  battle::setUpGamesService();
+  battle::setUpGamesService(battle::makeOnlineGamesService(
+      {.server = fixedSettings().onlineServer,
+       .accountFile = engine::platform::documentsDirectory() / kOnlineAccountFile,
+       .trustedCertificate = fixedSettings().onlineServerCertificate,
+       .nickname = fixedSettings().onlineNickname}));
   lobby::setUpCloudClient(fixedSettings().API_KEY, fixedSettings().SECRET_KEY);
 
   soundOn = true;

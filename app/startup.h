@@ -7,7 +7,8 @@
 //   3  random generator seeded from the clock (whole seconds)
 //   4  JSON and the widget kit (built in; nothing to load)
 //   5  sprite-sheet modules; platformNameAtLoad; the local-notification service
-//   6  the fixed settings; randomNumber and gamesService (nothing requested)
+//   6  the fixed settings; randomNumber and gamesService on the online server
+//      (nothing requested)
 //   7  cloudClient with its key and secret, cloudClientLoop polling every frame
 //   8  soundOn := true
 //   9  the three save stores opened and written back; sixteen-slot migration
@@ -17,6 +18,9 @@
 //   13 the key tables (constant data, nothing to build)
 //   14 the boot screen
 namespace app {
+
+// The online account's credentials, in the documents folder (mode 0600).
+inline constexpr const char* kOnlineAccountFile = "onlineAccount.json";
 
 // Steps 1 to 13.
 void runLoadSteps();

@@ -1,5 +1,6 @@
 #include "battle/games_service.h"
 
+#include "battle/banners.h"
 #include "engine/core/log.h"
 #include "engine/display/display.h"
 
@@ -17,19 +18,37 @@ std::string errorDetails(const GamesServiceEvent& event) {
 class UnavailableGamesService final : public GamesServiceSystem {
  public:
   void initialise(GamesServiceListener listener) override { answer("init", listener); }
+  void signIn(GamesServiceListener listener) override { answer("login", listener); }
   bool isSignedIn() const override { return false; }
+  void accountName(GamesServiceListener listener) override { answer("accountName", listener); }
+  void loadPlayer(GamesServiceListener listener) override { answer("playerInfo", listener); }
+  void setRealtimeListeners(GamesServiceListener, GamesServiceListener, GamesServiceListener) override {}
+  void setInvitationsListener(GamesServiceListener) override {}
+  void createRoom(const RoomRequest&) override {}
+  void selectPlayers(int, int, bool, GamesServiceListener listener) override { answer("selectPlayers", listener); }
+  void joinRoom(const std::string&) override {}
+  void leaveRoom(const std::string&) override {}
+  void dismissInvitation(const std::string&) override {}
+  void sendReliable(const std::string&, const std::string&, const std::string&, GamesServiceListener listener) override {
+    answer("reliable", listener);
+  }
+  void showInvitations(GamesServiceListener listener) override { answer("showInvitations", listener); }
   void submitScore(const std::string&, std::int64_t, GamesServiceListener listener) override {
     answer("submitScore", listener);
   }
   void showLeaderboard(const std::string&, GamesServiceListener listener) override {
     answer("showLeaderboard", listener);
   }
-  void showInvitations(GamesServiceListener listener) override { answer("showInvitations", listener); }
 
  private:
   static void answer(const char* type, const GamesServiceListener& listener) {
     if (!listener) return;
-    listener(GamesServiceEvent{type, true, kGamesServiceUnavailableMessage, kGamesServiceUnavailableCode});
+    GamesServiceEvent event;
+    event.type = type;
+    event.isError = true;
+    event.errorMessage = kGamesServiceUnavailableMessage;
+    event.errorCode = kGamesServiceUnavailableCode;
+    listener(event);
   }
 };
 
@@ -40,6 +59,8 @@ GamesService gamesService;
 std::shared_ptr<GamesServiceSystem> makeUnavailableGamesService() {
   return std::make_shared<UnavailableGamesService>();
 }
+
+// --- operations ---
 
 void GamesService::init() {
   addText(logLine("INIT", "setting up the games service"));
@@ -71,12 +92,121 @@ void GamesService::initCallBack(const GamesServiceEvent& event) {
   }
   addText(logLine("INIT", "the games service is initialised"));
   isInit = true;
-  // Signing in comes with the real service; the stand-in never gets here.
+  system->signIn([this](const GamesServiceEvent& e) { loginCallBack(e); });
 }
 
-void GamesService::addText(const std::string& line) {
-  if (errorText) errorText->setText(errorText->text() + "\n" + line);
-  engine::print(line);
+void GamesService::loginCallBack(const GamesServiceEvent& event) {
+  addText(logLine("LOGIN", "sign-in event " + event.phase));
+  if (event.isError) {
+    addText(logLine("LOGIN", "error: " + errorDetails(event)));
+    return;
+  }
+  if (event.phase != "signedIn") return;  // cancelled or signed out: logged only
+  addText(logLine("LOGIN", "signed in"));
+  if (system->isSignedIn()) {
+    setListeners();
+    addText(logLine("LOGIN", "the multiplayer connection is ready"));
+  } else {
+    addText(logLine("LOGIN", "sign-in failed"));
+  }
+}
+
+void GamesService::setListeners() {
+  addText(logLine("LOGIN", "setting the listeners"));
+  system->setRealtimeListeners([this](const GamesServiceEvent& e) { messageListener(e); },
+                               [this](const GamesServiceEvent& e) { peerListener(e); },
+                               [this](const GamesServiceEvent& e) { roomListener(e); });
+  system->setInvitationsListener([this](const GamesServiceEvent& e) { invitationsListener(e); });
+}
+
+bool GamesService::connect() {
+  addText(logLine("CONNECT", std::string("connecting, initialised: ") + (isInit ? "true" : "false")));
+  if (!system) return false;
+  if (isInit) {
+    if (system->isSignedIn()) {
+      addText(logLine("CONNECT", "signed in"));
+      return true;
+    }
+    addText(logLine("CONNECT", "not signed in, signing in"));
+    system->signIn([this](const GamesServiceEvent& e) { loginCallBack(e); });
+    return false;
+  }
+  addText(logLine("CONNECT", "not initialised, initialising"));
+  init();
+  return false;
+}
+
+void GamesService::initMultiConncetion(MatchMode mode) {
+  if (!system || !system->isSignedIn()) {
+    addText(logLine("CONNECT", "error: no player is signed in"));
+    return;
+  }
+  addText(logLine("CONNECT", "opening a match"));
+  initFunctions();
+  initStartGameListener();
+  getAccountName();
+  if (mode == MatchMode::Picker) selectPlayers();
+}
+
+void GamesService::selectPlayers() {
+  selectPlayerParams = AutomatchSettings{1, 1};
+  addText(logLine("SELECT", "opening the player picker"));
+  system->selectPlayers(1, 1, true, [this](const GamesServiceEvent& e) { selectPlayersListener(e); });
+}
+
+void GamesService::createRoom(const RoomRequest& params) {
+  addText(logLine("ROOM", "creating a room"));
+  createRoomParams = params;
+  if (system) system->createRoom(params);
+}
+
+void GamesService::joinPlayer() {
+  if (peerInvitationId.empty()) {
+    addText(logLine("JOINPLAYER", "no invitation id found"));
+    return;
+  }
+  peerJoined = true;
+  addText(logLine("JOINPLAYER", "joining the room of invitation " + peerInvitationId));
+  system->joinRoom(peerInvitationId);
+}
+
+void GamesService::initStartGameListener() {
+  startGameScope_.close();
+  startGameScope_ = engine::Scope::open();
+  startGameScope_.onEnterFrame([this](const engine::FrameEvent&) { startGameListener(); });
+}
+
+void GamesService::startGameListener() {
+  if (!(userConnected && peerConnected && userRoomId == peerRoomId && !userRoomId.empty() && !participantId.empty()))
+    return;
+  startGameScope_.close();
+  addText(logLine("ROOM", "player and peer are connected, the game starts"));
+  send(kMessageTest);
+}
+
+void GamesService::send(const std::string& payload) {
+  if (userRoomId.empty()) {
+    addText(logLine("MESSAGE", "error: no room for an outgoing message"));
+    return;
+  }
+  addText(logLine("MESSAGE", "sending " + payload));
+  system->sendReliable(userRoomId, participantId, payload,
+                       [this](const GamesServiceEvent& e) { reliableMessageListener(e); });
+}
+
+void GamesService::gameOver() {
+  addText(logLine("GAMEOVER", "game over, room " + userRoomId));
+  if (!userRoomId.empty()) {
+    addText(logLine("GAMEOVER", "leaving room " + userRoomId));
+    leftRooms_.insert(userRoomId);
+    if (system) system->leaveRoom(userRoomId);
+  }
+  receivedMessages = {std::string()};
+  if (!peerInvitationId.empty()) {
+    addText(logLine("GAMEOVER", "dismissing invitation " + peerInvitationId));
+    if (system) system->dismissInvitation(peerInvitationId);
+  }
+  startGameScope_.close();
 }
 
 void GamesService::showInvitations() {
@@ -84,15 +214,177 @@ void GamesService::showInvitations() {
   system->showInvitations([this](const GamesServiceEvent& event) {
     if (event.isError) {
       addText(logLine("SHOWINVITES", "error: " + errorDetails(event)));
+    } else if (event.invitationId) {
+      addText(logLine("SHOWINVITES", "invitation found " + *event.invitationId));
     } else {
-      addText(logLine("SHOWINVITES", "invitations shown"));
+      addText(logLine("SHOWINVITES", "invitations " + (event.phase.empty() ? std::string("shown") : event.phase)));
     }
   });
 }
 
-void setUpGamesService() {
-  gamesService = GamesService{};
-  gamesService.system = makeUnavailableGamesService();
+void GamesService::getAccountName() {
+  system->accountName([this](const GamesServiceEvent& e) { getAccountNameListener(e); });
+}
+
+void GamesService::getPlayerInfo() {
+  engine::print("Load Player Info");
+  if (system) system->loadPlayer([this](const GamesServiceEvent& e) { playerInfoListener(e); });
+}
+
+void GamesService::addText(const std::string& line) {
+  if (errorText) {
+    std::string text = errorText->text() + "\n" + line;
+    // Keep the last kGamesLogLines lines (each line starts with a break).
+    std::size_t lines = 0, cut = std::string::npos;
+    for (std::size_t i = text.size(); i-- > 0;) {
+      if (text[i] == '\n' && ++lines == kGamesLogLines) {
+        cut = i;
+        break;
+      }
+    }
+    if (cut != std::string::npos && cut > 0) text.erase(0, cut);
+    errorText->setText(std::move(text));
+  }
+  engine::print(line);
+}
+
+// --- listeners ---
+
+bool GamesService::fromLeftRoom(const GamesServiceEvent& event) const {
+  return event.roomId && leftRooms_.count(*event.roomId) && *event.roomId != userRoomId;
+}
+
+void GamesService::messageListener(const GamesServiceEvent& event) {
+  addText(logLine("MESSAGE", "message event"));
+  if (event.isError) addText(logLine("MESSAGE", "error: " + errorDetails(event)));
+  if (fromLeftRoom(event) || (event.roomId && *event.roomId != userRoomId)) {
+    addText(logLine("MESSAGE", "dropped a payload of another room"));
+    return;
+  }
+  if (event.payload) {
+    addText(logLine("MESSAGE", "payload " + *event.payload));
+    receivedMessages.push_back(*event.payload);
+  }
+  if (event.participantId) addText(logLine("MESSAGE", "from " + *event.participantId));
+  if (event.reliable) addText(logLine("MESSAGE", "reliable"));
+}
+
+void GamesService::peerListener(const GamesServiceEvent& event) {
+  addText(logLine("PEER", "peer event " + event.phase));
+  if (fromLeftRoom(event)) {
+    addText(logLine("PEER", "ignored: a room this player left"));
+    return;
+  }
+  if (event.isError) {
+    addText(logLine("PEER", "error: " + errorDetails(event)));
+    error = true;
+  }
+  if (event.participantId) {
+    addText(logLine("PEER", "participant " + *event.participantId));
+    participantId = *event.participantId;
+  }
+  for (std::size_t i = 0; i < event.playerIds.size(); ++i)
+    addText(logLine("PEER", "participant " + std::to_string(i + 1) + " " + event.playerIds[i]));
+  if (event.phase == "allPeersConnected") {
+    addText(logLine("PEER", "all peers connected"));
+    peerConnected = true;
+  }
+  if (event.roomId) {
+    addText(logLine("PEER", "room " + *event.roomId));
+    peerRoomId = *event.roomId;
+  }
+  if (event.phase == "peersDisconnected") {
+    addText(logLine("PEER", "peers disconnected"));
+    gameOver();
+  }
+}
+
+void GamesService::roomListener(const GamesServiceEvent& event) {
+  if (fromLeftRoom(event)) {
+    addText(logLine("ROOM", "ignored: a room this player left"));
+    return;
+  }
+  if (event.isError) {
+    addText(logLine("ROOM", "error: " + errorDetails(event)));
+    error = true;
+  }
+  if (!event.phase.empty()) addText(logLine("ROOM", "room event " + event.phase));
+  if (event.phase == "connected") {
+    userConnected = true;
+    if (event.roomId) userRoomId = *event.roomId;
+  }
+  if (event.roomId) {
+    addText(logLine("ROOM", "room " + *event.roomId));
+    userRoomId = *event.roomId;
+  }
+}
+
+void GamesService::invitationsListener(const GamesServiceEvent& event) {
+  addText(logLine("INVITATION", "invitation event " + event.phase));
+  if (event.isError) addText(logLine("INVITATION", "error: " + errorDetails(event)));
+  // A withdrawn invitation is only logged: a toast "New Invitation From
+  // Removed" would tell the player the opposite of what happened.
+  if (event.phase == "invitationRemoved") addText(logLine("INVITATION", "invitation removed"));
+  if (event.invitation) {
+    addText(logLine("INVITATION", "invitation " + event.invitation->id));
+    peerInvitationId = event.invitation->id;
+    peerInvitationName = event.invitation->senderName;
+    createNotification2("Invitation From " + peerInvitationName);
+    showInviteNotification(peerInvitationName);
+  }
+  if (event.invitationId) {
+    addText(logLine("INVITATION", "invitation id " + *event.invitationId));
+    peerInvitationId = *event.invitationId;
+  }
+}
+
+void GamesService::selectPlayersListener(const GamesServiceEvent& event) {
+  if (event.isError) {
+    error = true;
+    addText(logLine("SELECT", "error: " + errorDetails(event)));
+    return;
+  }
+  if (!event.playerIds.empty()) {
+    addText(logLine("SELECT", "players chosen"));
+    for (const auto& id : event.playerIds) {
+      addText(logLine("SELECT", "player " + id));
+      createRoom({.playerIds = event.playerIds});
+    }
+    return;
+  }
+  if (event.automatch) {
+    addText(logLine("SELECT", "automatch, least " + std::to_string(event.automatch->least) + ", most " +
+                                  std::to_string(event.automatch->most)));
+    createRoom({.automatch = event.automatch});
+  }
+}
+
+void GamesService::getAccountNameListener(const GamesServiceEvent& event) {
+  addText(logLine("ACCOUNT", "account event"));
+  if (event.isError) addText(logLine("ACCOUNT", "error: " + errorDetails(event)));
+  if (event.accountName) {
+    addText(logLine("ACCOUNT", "account name " + *event.accountName));
+    accountName = *event.accountName;
+  }
+}
+
+void GamesService::playerInfoListener(const GamesServiceEvent& event) {
+  addText(logLine("PLAYERINFO", "player event"));
+  if (event.isError) addText(logLine("PLAYERINFO", "error: " + errorDetails(event)));
+  for (const auto& id : event.playerIds) {
+    if (id.empty()) continue;
+    addText(logLine("PLAYERINFO", "player " + id));
+    userID = id;
+  }
+}
+
+void GamesService::reliableMessageListener(const GamesServiceEvent& event) {
+  if (event.isError) addText(logLine("RELIABLE", "error: " + errorDetails(event)));
+}
+
+void setUpGamesService(std::shared_ptr<GamesServiceSystem> system) {
+  gamesService = GamesService{};  // the old record's per-frame listener goes with its scope
+  gamesService.system = system ? std::move(system) : makeUnavailableGamesService();
   const float width = engine::display::contentWidth() - 100;
   gamesService.errorText = engine::display::newText({
       .text = "",

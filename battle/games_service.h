@@ -1,51 +1,101 @@
 #pragma once
-// gamesService: the one table through which the game talks to the phone's
-// games service (sign-in, two-player rooms, invitations, reliable messages,
-// the leaderboard). It is made once while the app loads and lives for the
-// whole run; nothing in it is called at load.
+// gamesService: the one table through which the game talks to the games
+// service (sign-in, two-player rooms, invitations, reliable messages, the
+// leaderboard). It is made once while the app loads and lives for the whole
+// run; nothing in it is called at load.
 //
-// No games service is connected yet: `system` is a stand-in that answers
-// every request with an error, so `init` logs its set-up and the report that
-// sign-in is unavailable, and the leaderboard's submit and show report an
-// error to their listeners. The online battle replaces `system` with a real
-// connection later; the record's fields stay as they are.
+// `system` is the platform handle. The game's own runs it on the online
+// server (online_games_system.h); until one is installed, and in tests that
+// want no network, a stand-in answers every request with an error.
+//
+// An online match: initMultiConncetion resets the match fields and starts
+// the per-frame startGameListener -> a room is created (picker, automatch,
+// lobby) or joined (invitation) -> the listeners fill userRoomId, peerRoomId,
+// participantId, userConnected, peerConnected -> startGameListener sends
+// "Message Test" -> payloads flow through send and receivedMessages ->
+// gameOver leaves the room.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/display/text.h"
+#include "engine/scene/scope.h"
 
 namespace battle {
 
-// What the games service reports to a listener.
+// The least and most other players of an automatch.
+struct AutomatchSettings {
+  int least = 1;
+  int most = 1;
+};
+
+// A pending invitation: its id (the room) and the inviting player's name.
+struct InvitationRecord {
+  std::string id;
+  std::string senderName;
+};
+
+// What the games service reports to a listener. One event may carry several
+// parts; a listener looks only at the parts it knows.
 struct GamesServiceEvent {
-  std::string type{};  // "init", "submitScore", "showLeaderboard", "showInvitations", ...
+  std::string type{};  // "init", "login", "message", "peer", "room", "invitation", "selectPlayers", ...
   bool isError = false;
   std::string errorMessage{};
   int errorCode = 0;
+  // What happened: "signedIn", "signedOut", "cancelled"; "connected",
+  // "allPeersConnected", "peersDisconnected", "joined", "left", "created";
+  // "invitationReceived", "invitationRemoved"; "shown".
+  std::string phase{};
+  std::optional<std::string> payload{}, participantId{}, roomId{}, invitationId{}, accountName{};
+  std::optional<InvitationRecord> invitation{};
+  std::vector<std::string> playerIds{};  // picker result, or loaded players
+  std::optional<AutomatchSettings> automatch{};
+  bool reliable = false;
 };
 using GamesServiceListener = std::function<void(const GamesServiceEvent&)>;
 
-// The phone's games service as the wrapper uses it (the platform handle).
+// What createRoom asks for: players to invite, or an automatch.
+struct RoomRequest {
+  std::vector<std::string> playerIds{};
+  std::optional<AutomatchSettings> automatch{};
+};
+
+// The games service as the wrapper uses it (the platform handle).
 class GamesServiceSystem {
  public:
   virtual ~GamesServiceSystem() = default;
   // Starts the service; the listener gets one "init" event.
   virtual void initialise(GamesServiceListener listener) = 0;
+  // A user-initiated sign-in; the listener gets "login" events.
+  virtual void signIn(GamesServiceListener listener) = 0;
   virtual bool isSignedIn() const = 0;
+  virtual void accountName(GamesServiceListener listener) = 0;
+  virtual void loadPlayer(GamesServiceListener listener) = 0;
+  virtual void setRealtimeListeners(GamesServiceListener message, GamesServiceListener peer,
+                                    GamesServiceListener room) = 0;
+  virtual void setInvitationsListener(GamesServiceListener listener) = 0;
+  virtual void createRoom(const RoomRequest& request) = 0;
+  // The player picker (its own screen): one result event.
+  virtual void selectPlayers(int least, int most, bool automatch, GamesServiceListener listener) = 0;
+  virtual void joinRoom(const std::string& invitationId) = 0;
+  virtual void leaveRoom(const std::string& roomId) = 0;
+  virtual void dismissInvitation(const std::string& invitationId) = 0;
+  virtual void sendReliable(const std::string& roomId, const std::string& participantId, const std::string& payload,
+                            GamesServiceListener listener) = 0;
+  // The invitation inbox (its own screen).
+  virtual void showInvitations(GamesServiceListener listener) = 0;
   // The leaderboard: submit a score (the listener gets a "submitScore" event
-  // with its error flag) and show the board.
+  // with its error flag) and show the board (its own screen).
   virtual void submitScore(const std::string& leaderboardId, std::int64_t score, GamesServiceListener listener) = 0;
   virtual void showLeaderboard(const std::string& leaderboardId, GamesServiceListener listener) = 0;
-  // The service's own invitation inbox.
-  virtual void showInvitations(GamesServiceListener listener) = 0;
 };
 
-// The stand-in while no games service is connected: never signed in, and
-// every request answered at once with an error event.
+// The stand-in: never signed in, and every request answered at once with an
+// error event.
 std::shared_ptr<GamesServiceSystem> makeUnavailableGamesService();
 inline constexpr int kGamesServiceUnavailableCode = 1;
 inline constexpr const char* kGamesServiceUnavailableMessage = "no games service is connected, sign-in is unavailable";
@@ -53,6 +103,17 @@ inline constexpr const char* kGamesServiceUnavailableMessage = "no games service
 // Every line of the wrapper's log starts with this tag and an area word
 // ("GAMES INIT: ...", "GAMES SHOWINVITES: ...").
 inline constexpr const char* kGamesLogTag = "GAMES";
+// The log keeps its last lines only: waits add one line every frame.
+inline constexpr std::size_t kGamesLogLines = 300;
+// The first payload of each side once the room is ready.
+inline constexpr const char* kMessageTest = "Message Test";
+
+// How an online match opens (the online start's mode).
+enum class MatchMode {
+  Picker,  // the player picker (automatch allowed)
+  Invite,  // the inviting side of a lobby invitation: the lobby makes the room
+  Join,    // joining the pending invitation
+};
 
 struct GamesService {
   // The diagnostic log: a hidden text (alpha 0), centred horizontally with
@@ -75,7 +136,7 @@ struct GamesService {
   // while they run.
   bool notificationOkay = true;
 
-  // Match fields (reset by initFunctions).
+  // Match fields (reset by initFunctions and initMultiConncetion).
   bool peerConnected = false;
   bool userConnected = false;
   bool peerJoined = false;
@@ -87,27 +148,56 @@ struct GamesService {
   std::string participantId{};
   // The proposed start of an online battle, in whole seconds of the clock.
   std::optional<std::int64_t> startTime{};
+  // The last requests of each kind, as they went to the platform.
+  std::optional<RoomRequest> createRoomParams{};
+  std::optional<AutomatchSettings> selectPlayerParams{};
 
-  // Logs the set-up, resets the match fields and asks the service to start,
-  // with initCallBack as its listener. The caller does not wait.
+  // --- operations, in the order a match uses them ---
   void init();
-  // Sets the match fields to their reset values.
   void initFunctions();
-  // The service's answer to init: on success it is marked initialised; an
-  // error is logged with its message and code.
   void initCallBack(const GamesServiceEvent& event);
-  // Appends a line break and the line to errorText and writes the line to
-  // the console.
-  void addText(const std::string& line);
-  // Opens the service's invitation inbox; what it reports is only logged.
+  void loginCallBack(const GamesServiceEvent& event);
+  void setListeners();
+  // True while signed in; otherwise starts initialisation or sign-in.
+  bool connect();
+  void initMultiConncetion(MatchMode mode);
+  void selectPlayers();
+  void createRoom(const RoomRequest& params);
+  void joinPlayer();
+  void initStartGameListener();
+  void send(const std::string& payload);
+  void gameOver();
   void showInvitations();
+  void getAccountName();
+  void getPlayerInfo();
+  // Appends a line break and the line to errorText (keeping the last 300
+  // lines) and writes the line to the console.
+  void addText(const std::string& line);
+
+  // --- listeners ---
+  void messageListener(const GamesServiceEvent& event);
+  void peerListener(const GamesServiceEvent& event);
+  void roomListener(const GamesServiceEvent& event);
+  void invitationsListener(const GamesServiceEvent& event);
+  void selectPlayersListener(const GamesServiceEvent& event);
+  void getAccountNameListener(const GamesServiceEvent& event);
+  void playerInfoListener(const GamesServiceEvent& event);
+  void reliableMessageListener(const GamesServiceEvent& event);
+
+ private:
+  // A room this player left: its later events change no match field.
+  bool fromLeftRoom(const GamesServiceEvent& event) const;
+  void startGameListener();
+
+  engine::Scope startGameScope_{};
+  std::set<std::string> leftRooms_{};
 };
 
 // The one record of the run.
 extern GamesService gamesService;
 
 // Start-up: makes the record afresh with its hidden log text (on the stage)
-// and the stand-in service. Nothing is asked of the service.
-void setUpGamesService();
+// and the given platform (the stand-in when none). Nothing is asked of it.
+void setUpGamesService(std::shared_ptr<GamesServiceSystem> system = nullptr);
 
 }  // namespace battle

@@ -212,6 +212,8 @@ void Client::onConnection(xmpp_conn_t* conn, xmpp_conn_event_t status, int error
   }
   if (status == XMPP_CONN_CONNECT) {
     c->connected_ = true;
+    // No nickname given: one made from the account, the same on every start.
+    if (c->config_.nickname.empty()) c->config_.nickname = "Tamer " + localOf(c->login_).substr(1, 4);
     c->phase_ = Phase::Online;
     c->backoff_ = std::chrono::milliseconds(250);
     if (!c->handlersAdded_) {  // handlers outlive a reconnect on the same object

@@ -54,7 +54,9 @@ class AppTest : public test::HarnessTest {
     ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
     std::filesystem::create_directories(config_ / "voxa-r9");
     writeJson(config_ / "voxa-r9" / "settings.json",
-              {{"API_KEY", kTestApiKey}, {"SECRET_KEY", kTestSecretKey}});
+              {{"API_KEY", kTestApiKey}, {"SECRET_KEY", kTestSecretKey},
+               // No server listens on port 1: sign-in fails, nothing leaves the machine.
+               {"onlineServer", "127.0.0.1:1"}});
   }
   void TearDown() override {
     if (oldXdg_) {

@@ -1,5 +1,11 @@
 // The service records made at load: randomNumber, gamesService and
-// cloudClient, inert until their subsystems connect them.
+// cloudClient, inert until their subsystems use them.
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
 #include "app/startup.h"
 #include "battle/games_service.h"
 #include "battle/random_number.h"
@@ -44,44 +50,76 @@ TEST_F(AppTest, TheRecordsStartEmptyAndNothingIsAskedOfTheServicesAtLoad) {
   for (const auto& line : consoleLines()) EXPECT_NE(line.rfind(battle::kGamesLogTag, 0), 0u) << line;
 }
 
-TEST_F(AppTest, InitLogsItsSetUpAndThatSignInIsUnavailable) {
+// Network waits are real time: frames with a short pause between them.
+bool advanceUntilReal(test::Harness& h, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    h.advanceFrames(1);
+    ::poll(nullptr, 0, 1);
+  }
+  return true;
+}
+
+bool hasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+TEST_F(AppTest, InitResetsTheMatchFieldsAndSignsInWhichFailsWithoutAServer) {
   app::startApp();
   gamesService.peerJoined = true;
   gamesService.userRoomId = "room";
   clearConsole();
   gamesService.init();
 
-  ASSERT_GE(consoleLines().size(), 2u);
-  for (const auto& line : consoleLines()) EXPECT_EQ(line.rfind("GAMES INIT: ", 0), 0u) << line;
-  EXPECT_NE(consoleLines().back().find("sign-in is unavailable"), std::string::npos);
-  EXPECT_FALSE(gamesService.isInit);
+  // The wrapper's lines, and the client's own (which stay out of the log text).
+  std::vector<std::string> wrapperLines;
+  for (const auto& line : consoleLines()) {
+    if (line.rfind("GAMES ", 0) == 0) wrapperLines.push_back(line);
+    else EXPECT_EQ(line.rfind("ONLINE ", 0), 0u) << line;
+  }
+  ASSERT_GE(wrapperLines.size(), 2u);
+  EXPECT_TRUE(gamesService.isInit);
   EXPECT_FALSE(gamesService.peerJoined);  // the match fields are reset
   EXPECT_TRUE(gamesService.userRoomId.empty());
-  // Every console line also went to the log text, each after a line break.
+  // Every line of the wrapper also went to the log text, each after a line break.
   std::string expected;
-  for (const auto& line : consoleLines()) expected += "\n" + line;
+  for (const auto& line : wrapperLines) expected += "\n" + line;
   EXPECT_EQ(gamesService.errorText->text(), expected);
   EXPECT_EQ(gamesService.errorText->alpha, 0);  // still hidden
+
+  // Nothing listens at the configured server: the sign-in error is logged,
+  // and connect() keeps answering false.
+  ASSERT_TRUE(advanceUntilReal(*this, [&] { return hasLineStarting(consoleLines(), "GAMES LOGIN: error: "); }));
+  EXPECT_FALSE(gamesService.connect());
+  EXPECT_FALSE(gamesService.system->isSignedIn());
 }
 
-TEST_F(AppTest, TheLeaderboardAndTheInboxReportAnError) {
+TEST_F(AppTest, TheLogKeepsItsLastThreeHundredLines) {
+  app::startApp();
+  for (int i = 0; i < 1000; ++i) gamesService.addText("line " + std::to_string(i));
+  const std::string& text = gamesService.errorText->text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 300);
+  EXPECT_EQ(text.rfind("\nline 700\n", 0), 0u);
+  EXPECT_TRUE(text.ends_with("\nline 999"));
+}
+
+TEST_F(AppTest, WithoutAConnectionTheLeaderboardReportsAnErrorAndTheInboxShowsNoInvitations) {
   app::startApp();
   std::vector<battle::GamesServiceEvent> events;
-  auto listener = [&](const battle::GamesServiceEvent& e) { events.push_back(e); };
-  gamesService.system->submitScore("voxa-r9.highest-level", 12, listener);
-  gamesService.system->showLeaderboard("voxa-r9.highest-level", listener);
-  ASSERT_EQ(events.size(), 2u);
+  gamesService.system->submitScore("voxa-r9.highest-level", 12,
+                                   [&](const battle::GamesServiceEvent& e) { events.push_back(e); });
+  ASSERT_TRUE(advanceUntilReal(*this, [&] { return !events.empty(); }));
   EXPECT_EQ(events[0].type, "submitScore");
-  EXPECT_EQ(events[1].type, "showLeaderboard");
-  for (const auto& e : events) {
-    EXPECT_TRUE(e.isError);
-    EXPECT_EQ(e.errorCode, battle::kGamesServiceUnavailableCode);
-  }
+  EXPECT_TRUE(events[0].isError);
 
   clearConsole();
   gamesService.showInvitations();
-  ASSERT_EQ(consoleLines().size(), 1u);
-  EXPECT_EQ(consoleLines()[0].rfind("GAMES SHOWINVITES: error: ", 0), 0u);
+  EXPECT_TRUE(printed("GAMES SHOWINVITES: invitations shown"));
+  EXPECT_TRUE(findByText("No invitations"));
+  ASSERT_TRUE(tap(findByText("Close")));
+  EXPECT_FALSE(findByText("No invitations"));
+  EXPECT_TRUE(printed("GAMES SHOWINVITES: invitations closed"));
 }
 
 TEST_F(AppTest, TheCloudClientHoldsTheSettingsCredentialsAndIsPolledEveryFrame) {
