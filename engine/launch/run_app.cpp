@@ -112,6 +112,26 @@ double wallMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Frames at kFrameMs of wall time each.
+class FramePacer {
+ public:
+  // Runs the frame when its moment has come, else waits a little (at most 5 ms).
+  template <class Frame>
+  void tick(Frame& frame) {
+    const double now = wallMs();
+    if (now + 0.5 >= next_) {
+      frame();
+      next_ += kFrameMs;
+      if (now - next_ > 5 * kFrameMs) next_ = now;  // fell far behind: do not race to catch up
+    } else {
+      SDL_Delay(static_cast<Uint32>(std::min(next_ - now, 5.0)));
+    }
+  }
+
+ private:
+  double next_ = wallMs();
+};
+
 }  // namespace
 
 int runApp(int argc, char** argv, std::function<void()> start) {
@@ -155,8 +175,9 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     // No sound card is wanted for a headless run; lengths still come from
     // the dummy device, so completions keep their timing.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    // Time away is measured on the wall clock: headless, it moves with the frames.
-    platform::setVirtualWallClock(static_cast<std::int64_t>(std::time(nullptr)));
+    // Time away is measured on the wall clock: headless, it moves with the
+    // frames, unless the frames keep real time.
+    if (!options.realtime) platform::setVirtualWallClock(static_cast<std::int64_t>(std::time(nullptr)));
     // A scripted run never opens a browser or a mail client on the desktop.
     platform::setDesktopHandoffEnabled(false);
   }
@@ -191,22 +212,18 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     };
 
     auto running = [&] { return !stop.reached(engine) && !platform::exitRequested() && !StopSignals::received(); };
-    if (!window) {
+    if (!window && !options.realtime) {
       while (running()) runFrame();
+    } else if (!window) {
+      FramePacer pacer;  // --realtime
+      while (running()) pacer.tick(runFrame);
     } else {
-      double next = wallMs();
+      FramePacer pacer;
       bool open = true;
       while (open && running()) {
         open = window->pumpEvents(engine);
         if (!open) break;
-        const double now = wallMs();
-        if (now + 0.5 >= next) {
-          runFrame();
-          next += kFrameMs;
-          if (now - next > 5 * kFrameMs) next = now;  // fell far behind: do not race to catch up
-        } else {
-          SDL_Delay(static_cast<Uint32>(std::min(next - now, 5.0)));
-        }
+        pacer.tick(runFrame);
       }
     }
     // However the run ends (the window closed, the game asked, --frames or

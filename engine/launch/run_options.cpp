@@ -43,6 +43,8 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (flag == "--headless") {
       o.headless = true;
+    } else if (flag == "--realtime") {
+      o.realtime = true;
     } else if (flag == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;
@@ -71,6 +73,7 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.frames && o.ms) return fail("give --frames or --ms, not both");
+  if (o.realtime && !o.headless) return fail("--realtime is for --headless runs (a window runs in real time)");
   return result;
 }
 
@@ -78,6 +81,7 @@ std::string usageText(const std::string& program) {
   return "Usage: " + program + " [flags]\n"
          "  --data-dir DIR         keep the save files in DIR\n"
          "  --headless             no window: a virtual clock and offscreen rendering\n"
+         "  --realtime             with --headless: 30 frames a second of wall time, real wall clock\n"
          "  --frames N             stop after N frames\n"
          "  --ms N                 stop after N ms of the run (suspended time included)\n"
          "  --screenshot MS:PATH   write the frame at MS to PATH as PNG (repeatable)\n"

@@ -15,6 +15,9 @@ struct ScreenshotRequest {
 struct RunOptions {
   std::optional<std::string> dataDir;
   bool headless = false;
+  // Headless frames paced at 30 per second of wall time, with the real wall
+  // clock: network waits counted in frames then mean what they would.
+  bool realtime = false;
   std::optional<std::uint64_t> frames;  // stop after this many frames
   std::optional<double> ms;             // or this much game time
   std::vector<ScreenshotRequest> screenshots;
