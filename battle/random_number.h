@@ -15,6 +15,8 @@
 #include <string_view>
 #include <variant>
 
+#include "battle/random_number_reply.h"
+
 namespace battle {
 
 inline constexpr int kRandomNumberTries = 5;
@@ -46,10 +48,6 @@ extern RandomNumber randomNumber;
 // Start-up: the record with no number and no error, asking `host` when it
 // fetches; nothing is requested.
 void setUpRandomNumber(const std::string& host);
-
-// The service's reply read as the number: no value unless the status is
-// 2xx and the body is ten figures 1 to 6 once white space is removed.
-std::optional<std::int64_t> readRandomNumberReply(long status, std::string_view body);
 
 // The address asked for at `host` (host[:port]).
 std::string randomNumberUrl(const std::string& host);
