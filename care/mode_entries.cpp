@@ -5,6 +5,7 @@
 
 #include "battle/games_service.h"
 #include "battle/growth.h"
+#include "battle/match_opener.h"
 #include "care/battle_menu.h"
 #include "engine/anim/transition.h"
 #include "engine/display/display.h"
@@ -47,8 +48,12 @@ void enterOfflineBattle() {
 }
 
 // The online battle holds the pet screen behind its connecting screen (busy,
-// the care tick paused); its back button gives it back at once.
-void startOnlineBattle(OnlineStart) {
+// the care tick paused); its back button gives it back at once. Until it
+// exists, the games service still opens the match (no handshake follows).
+void startOnlineBattle(OnlineStart how) {
+  battle::openMatch(how == OnlineStart::PlayerPicker ? battle::MatchMode::Picker
+                    : how == OnlineStart::Invite      ? battle::MatchMode::Invite
+                                                      : battle::MatchMode::Join);
   pet::PetScreenBuild& b = pet::build();
   b.isBusy = true;
   pet::pauseCareTick();

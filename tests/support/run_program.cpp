@@ -13,6 +13,12 @@ namespace test {
 
 int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                const std::filesystem::path& outputFile) {
+  const int pid = startProgram(args, environment, outputFile);
+  return pid < 0 ? -1 : waitProgram(pid);
+}
+
+int startProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                 const std::filesystem::path& outputFile) {
   if (args.empty()) return -1;
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -39,7 +45,10 @@ int runProgram(const std::vector<std::string>& args, const std::vector<std::stri
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return -1;
+  return spawned == 0 ? pid : -1;
+}
+
+int waitProgram(int pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -13,4 +13,10 @@ namespace test {
 int runProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
                const std::filesystem::path& outputFile);
 
+// The same, without waiting: the program's PID (or -1), for waitProgram.
+int startProgram(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                 const std::filesystem::path& outputFile);
+// Waits for a program that startProgram started; its exit status, or -1.
+int waitProgram(int pid);
+
 }  // namespace test
