@@ -54,7 +54,8 @@ bool isHostAndPort(std::string_view s) {
   return number >= 1 && number <= 65535;
 }
 
-bool isAbsolutePath(std::string_view s) { return isPlainLine(s) && !s.empty() && s.front() == '/'; }
+// Empty (none), or an absolute path.
+bool isAbsolutePathOrEmpty(std::string_view s) { return s.empty() || (isPlainLine(s) && s.front() == '/'); }
 
 bool isMailAddress(std::string_view s) {
   const auto at = s.find('@');
@@ -82,7 +83,7 @@ const std::vector<Field>& fields() {
       {"privacyPolicyHost", &FixedSettings::privacyPolicyHost, isHostAndPort},
       {"randomNumberHost", &FixedSettings::randomNumberHost, isHostAndPort},
       {"onlineServer", &FixedSettings::onlineServer, isHostAndPort},
-      {"onlineServerCertificate", &FixedSettings::onlineServerCertificate, isAbsolutePath},
+      {"onlineServerCertificate", &FixedSettings::onlineServerCertificate, isAbsolutePathOrEmpty},
       {"onlineNickname", &FixedSettings::onlineNickname, isPlainLine},
   };
   return list;
