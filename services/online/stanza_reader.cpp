@@ -20,26 +20,20 @@ bool named(xmpp_stanza_t* s, const char* name) {
   return n && std::strcmp(n, name) == 0;
 }
 
-// The text of a child element, or empty. libstrophe allocates it.
-std::string childText(xmpp_stanza_t* s, const char* name, const char* ns) {
-  xmpp_stanza_t* child = xmpp_stanza_get_child_by_name_and_ns(s, name, ns);
-  if (!child) return {};
-  char* text = xmpp_stanza_get_text(child);
+// The text of an element, or empty. libstrophe allocates it.
+std::string textOf(xmpp_stanza_t* element) {
+  char* text = element ? xmpp_stanza_get_text(element) : nullptr;
   if (!text) return {};
   std::string out(text);
-  xmpp_free(xmpp_stanza_get_context(s), text);
+  xmpp_free(xmpp_stanza_get_context(element), text);
   return out;
 }
 
-std::string bodyOf(xmpp_stanza_t* s) {
-  xmpp_stanza_t* body = xmpp_stanza_get_child_by_name(s, "body");
-  if (!body) return {};
-  char* text = xmpp_stanza_get_text(body);
-  if (!text) return {};
-  std::string out(text);
-  xmpp_free(xmpp_stanza_get_context(s), text);
-  return out;
+std::string childText(xmpp_stanza_t* s, const char* name, const char* ns) {
+  return textOf(xmpp_stanza_get_child_by_name_and_ns(s, name, ns));
 }
+
+std::string bodyOf(xmpp_stanza_t* s) { return textOf(xmpp_stanza_get_child_by_name(s, "body")); }
 
 bool hasStatus(xmpp_stanza_t* x, const char* code) {
   for (xmpp_stanza_t* c = x ? xmpp_stanza_get_children(x) : nullptr; c; c = xmpp_stanza_get_next(c)) {
@@ -178,10 +172,7 @@ std::vector<BoardEntry> readBoardItems(xmpp_stanza_t* iq, std::size_t limit) {
     if (!named(item, "item")) continue;
     xmpp_stanza_t* score = xmpp_stanza_get_child_by_name_and_ns(item, "score", kNsScore);
     if (!score) continue;
-    char* text = xmpp_stanza_get_text(score);
-    if (!text) continue;
-    std::string digits(text);
-    xmpp_free(xmpp_stanza_get_context(item), text);
+    const std::string digits = textOf(score);
     long long value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (ec != std::errc() || ptr != digits.data() + digits.size() || digits.empty()) continue;

@@ -1,11 +1,12 @@
 #include "tests/support/online_server.h"
 
+#include "tests/support/run_program.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,8 +21,6 @@
 #ifndef VOXA_SOURCE_DIR
 #error "VOXA_SOURCE_DIR names the source tree"
 #endif
-
-extern char** environ;
 
 namespace test {
 
@@ -71,18 +70,10 @@ bool OnlineServer::start() {
   if (pid_ > 0) return true;
   const std::string script = std::string(VOXA_SOURCE_DIR) + "/scripts/online-server";
   const std::string out = (dir_ / "script.out").string();
-  std::vector<std::string> args = {script,        "--port", std::to_string(port_), "--http-port",
-                                   std::to_string(httpPort_), "--data", dataDir_.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  const int spawned = posix_spawn(&scriptPid_, script.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
+  scriptPid_ = startProgram({script, "--port", std::to_string(port_), "--http-port", std::to_string(httpPort_),
+                             "--data", dataDir_.string()},
+                            {}, out);
+  if (scriptPid_ <= 0) {
     scriptPid_ = 0;
     return false;
   }
