@@ -78,7 +78,7 @@ bool OnlineServer::start() {
     return false;
   }
   // The script prints "online-server: ready pid=N" after a real login.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // a loaded machine is slow
   while (std::chrono::steady_clock::now() < deadline) {
     const std::string text = output();
     const auto at = text.find("ready pid=");
@@ -101,8 +101,18 @@ void OnlineServer::signalAndWait(int signal) {
   if (pid_ > 0) ::kill(pid_, signal);
   else if (scriptPid_ > 0) ::kill(scriptPid_, SIGTERM);
   if (scriptPid_ > 0) {
+    // prosody 0.12 can fail inside its own shutdown and keep running: after
+    // 5 s a stop becomes a kill.
     int status = 0;
-    ::waitpid(scriptPid_, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (::waitpid(scriptPid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        if (pid_ > 0) ::kill(pid_, SIGKILL);
+        ::waitpid(scriptPid_, &status, 0);
+        break;
+      }
+      ::poll(nullptr, 0, 10);
+    }
   }
   pid_ = 0;
   scriptPid_ = 0;
