@@ -96,7 +96,7 @@ void GamesService::initCallBack(const GamesServiceEvent& event) {
 }
 
 void GamesService::loginCallBack(const GamesServiceEvent& event) {
-  addText(logLine("LOGIN", "sign-in event " + event.phase));
+  addText(logLine("LOGIN", "sign-in event" + (event.phase.empty() ? std::string() : " " + event.phase)));
   if (event.isError) {
     addText(logLine("LOGIN", "error: " + errorDetails(event)));
     return;

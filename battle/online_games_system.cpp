@@ -108,7 +108,7 @@ class OnlineGamesService final : public GamesServiceSystem {
       return;
     }
     reliable_ = listener;
-    if (!client_.send(payload) && listener) listener(errorEvent("reliable", "not sent"));
+    client_.send(payload);  // a payload it cannot send comes back as SendFailed
   }
   void showInvitations(GamesServiceListener listener) override {
     inbox_.close();
