@@ -1,19 +1,23 @@
 // What one save costs: a setSaveArray on the full sixteen-slot main record
-// (encode, compare, temp file, flush, keep .bak, rename), against a plain
-// in-place rewrite of the same bytes flushed to disk the same way (open,
-// write, fsync, close), in the same run, so the ratio prices the save layer
-// and not the flush.
-// Also: a set that leaves the bytes unchanged, and the atomic write with and
-// without its flush. Prints the ratio of the first two at the end.
+// (encode, compare, temp file, flush, keep .bak, rename, flush the folder),
+// against a plain in-place rewrite of the same bytes flushed to disk the same
+// way (open, write, fsync, close), in the same run, so the ratio prices the
+// save layer and not the flush. Also: a set that leaves the bytes unchanged,
+// the atomic write with and without its flushes, and what the folder flush
+// alone costs, timed interleaved against an equally flushed plain write.
+// Prints the ratio of the first two and the folder flush's figures at the end.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
@@ -91,7 +95,7 @@ void atomicWrite(benchmark::State& state, bool flush) {
   const std::string a = save::saveArray().dump();
   const std::string b = a + " ";
   const fs::path path = documents() / (flush ? "flushed.txt" : "unflushed.txt");
-  const storage::WriteOptions options{.flush = flush};
+  const storage::WriteOptions options{.flush = flush, .flushFolder = flush};
   bool toggle = false;
   for (auto _ : state) {
     toggle = !toggle;
@@ -104,6 +108,61 @@ void BM_AtomicWriteWithFlush(benchmark::State& state) { atomicWrite(state, true)
 void BM_AtomicWriteWithoutFlush(benchmark::State& state) { atomicWrite(state, false); }
 BENCHMARK(BM_AtomicWriteWithFlush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AtomicWriteWithoutFlush)->Unit(benchmark::kMicrosecond);
+
+struct FolderFlushFigures {
+  double plainUs = 0, fileOnlyUs = 0, bothUs = 0;
+};
+FolderFlushFigures g_folderFlush;
+
+// What flushing the folder after the rename costs. Three writes of the same
+// bytes take turns in one loop, so drift on a shared disk hits all alike:
+// a plain in-place rewrite flushed with fdatasync, the atomic write with its
+// file flush only, and the atomic write as the game does it (file and folder
+// flushed). Reports each one's median and the folder flush's share.
+void BM_FolderFlushInterleaved(benchmark::State& state) {
+  loadFullRecord();
+  const std::string a = save::saveArray().dump();
+  const std::string b = a + " ";
+  const fs::path plain = documents() / "plain-flushed.txt";
+  const fs::path fileOnly = documents() / "file-flushed.txt";
+  const fs::path both = documents() / "folder-flushed.txt";
+  const storage::WriteOptions withoutFolder{.flush = true, .flushFolder = false};
+  const storage::WriteOptions withFolder{.flush = true, .flushFolder = true};
+  std::vector<double> plainUs, fileOnlyUs, bothUs;
+  auto timed = [](std::vector<double>& into, auto&& write) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = write();
+    into.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    return ok;
+  };
+  bool toggle = false;
+  for (auto _ : state) {
+    toggle = !toggle;
+    const std::string& bytes = toggle ? a : b;
+    const bool ok =
+        timed(plainUs,
+              [&] {
+                const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+                const bool written = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                                     ::fdatasync(fd) == 0;
+                if (fd >= 0) ::close(fd);
+                return written;
+              }) &&
+        timed(fileOnlyUs, [&] { return storage::writeFileAtomically(fileOnly, bytes, nullptr, withoutFolder); }) &&
+        timed(bothUs, [&] { return storage::writeFileAtomically(both, bytes, nullptr, withFolder); });
+    if (!ok) state.SkipWithError("a write failed");
+  }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["plain_flushed_us"] = median(plainUs);
+  state.counters["atomic_file_flush_us"] = median(fileOnlyUs);
+  state.counters["atomic_file_and_folder_flush_us"] = median(bothUs);
+  g_folderFlush = {median(plainUs), median(fileOnlyUs), median(bothUs)};
+}
+BENCHMARK(BM_FolderFlushInterleaved)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // The console reporter, remembering each result's time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -120,6 +179,13 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::printf("\nsetSaveArray (changed, flushed) %.1f us; plain flushed rewrite %.1f us; ratio %.1fx; "
                 "frame budget 33333 us\n",
                 set->second, plain->second, set->second / plain->second);
+    const FolderFlushFigures& f = g_folderFlush;
+    if (f.bothUs > 0) {
+      std::printf("medians, interleaved: plain rewrite + fdatasync %.1f us; atomic write, file flushed %.1f us; "
+                  "atomic write, file and folder flushed %.1f us; the folder flush adds %.1f us (%.0f%%)\n",
+                  f.plainUs, f.fileOnlyUs, f.bothUs, f.bothUs - f.fileOnlyUs,
+                  f.fileOnlyUs > 0 ? 100.0 * (f.bothUs - f.fileOnlyUs) / f.fileOnlyUs : 0.0);
+    }
   }
 
  private:
