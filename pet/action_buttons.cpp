@@ -1,7 +1,6 @@
 #include "pet/action_buttons.h"
 
 #include "engine/display/display.h"
-#include "pet/pet_screen.h"
 #include "pet/themes.h"
 
 namespace pet {

@@ -7,6 +7,8 @@
 
 namespace pet {
 
+inline constexpr float kButtonGroupDrop = 80;
+
 // Makes a new actionButtonGroup with the five buttons of the build's
 // startupButtonTheme, inserted in the order stats, food, clean, medical,
 // battle, and moves it down by 80.

@@ -21,7 +21,6 @@ namespace pet {
 
 inline constexpr const char* kMessageTitle = "VOXA-R9";
 inline constexpr const char* kMessageButton = "OK";
-inline constexpr float kButtonGroupDrop = 80;
 
 void startGame();
 void teardownGameScreen();

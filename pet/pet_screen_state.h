@@ -20,7 +20,12 @@
 //
 // A panel opened on the pet screen (the stats panel, the food menu, the
 // settings) takes a child scope, screenScope().child(), which closes with the
-// panel or with the build. The screens on the pet screen keep their own state
+// panel or with the build.
+//
+// The build is a scope without a root group of its own: its objects stand on
+// the stage itself, in the order the screen draws them, because the screens
+// over it reach behind it (the settings' lists wait behind the pet screen,
+// the background goes to the very back of everything). The screens on the pet screen keep their own state
 // in their own folders; the build holds only what the Parts give the pet
 // screen itself.
 #include <cstdint>
