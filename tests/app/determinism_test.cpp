@@ -19,6 +19,7 @@
 
 #include "app/startup.h"
 #include "care/stats_panel.h"
+#include "chart/chart_screen.h"
 #include "save/save_stores.h"
 #include "services/notifications/local_notifications.h"
 #include "services/notifications/recording_notifications.h"
@@ -31,7 +32,8 @@ namespace {
 using nlohmann::json;
 
 // What a player does, by the engine clock: feed an apple, look at the stats,
-// open and close the battle menu, clean, then let the care tick come.
+// open and close the battle menu, clean, visit the evolution chart (a line
+// and back, then back to the pet screen), then let the care tick come.
 struct Touch {
   double ms;
   float x, y;
@@ -41,13 +43,16 @@ constexpr Touch kTouches[] = {
     {9000, 80, 1030},  {11000, 80, 1030},  // the stats panel in and out
     {13000, 560, 1030}, {14500, 560, 1030},  // the battle menu in and out
     {16000, 320, 1030},                    // the sweep
+    {21000, 560, 1030}, {21500, 320, 300},   // the battle menu, its chart entry
+    {22500, 200, 485},                     // the chart's first row: the NIBBO line
+    {23500, 320, 864}, {24500, 320, 864},  // back to the rows, back to the pet screen
 };
 constexpr double kRunMs = 310000;  // past the first care tick (paused 2 s by the panel) and its dropping
 
-// Frames are compared every 500 ms for the first 20 s, then around the tick.
+// Frames are compared every 500 ms for the first 26 s, then around the tick.
 std::vector<double> shotTimes() {
   std::vector<double> at;
-  for (double ms = 500; ms <= 20000; ms += 500) at.push_back(ms);
+  for (double ms = 500; ms <= 26000; ms += 500) at.push_back(ms);
   for (double ms = 302000; ms <= kRunMs; ms += 500) at.push_back(ms);
   return at;
 }
@@ -69,6 +74,7 @@ std::string fileBytes(const std::filesystem::path& file) {
 struct RunRecord {
   std::vector<std::uint64_t> frames;
   std::vector<std::string> saves;
+  bool chartShown = false;
 };
 
 // An earlier run's files: slot 1 holds a hungry embrik with one dropping.
@@ -108,6 +114,7 @@ RunRecord runOnce() {
       const auto picture = h.picture(&error);
       EXPECT_FALSE(picture.empty()) << error;
       run.frames.push_back(fnv1a(picture.rgba));
+      run.chartShown |= chart::chartIsOpen();
       ++nextShot;
     }
   }
@@ -146,6 +153,7 @@ TEST_F(Determinism, TheSameRunTwiceShowsTheSameFramesAndLeavesTheSameSaves) {
   // The frames are pictures of a game that moves, not one blank screen.
   EXPECT_GT(std::set<std::uint64_t>(first.frames.begin(), first.frames.end()).size(), 10u);
   EXPECT_EQ(first.frames, second.frames);
+  EXPECT_TRUE(first.chartShown);
   ASSERT_EQ(first.saves.size(), 3u);
   for (std::size_t i = 0; i < first.saves.size(); ++i) {
     EXPECT_FALSE(first.saves[i].empty());
