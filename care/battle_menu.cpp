@@ -233,6 +233,7 @@ void showBattleMenu() {
   const std::vector<Entry> entries = {
       {chartEntryText(platform), chartEntrySize(platform), slideOutThen(false, [] { modeEntries().showChart(); })},
       {"VOXA-WORLD", 32, removeThen(false, [] {
+         if (!modeEntries().enterWorld) return;  // no world in this run
          pet::teardownGameScreen();
          modeEntries().enterWorld();
        })},

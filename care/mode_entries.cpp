@@ -7,8 +7,6 @@
 #include "battle/growth.h"
 #include "battle/match_opener.h"
 #include "care/battle_menu.h"
-#include "engine/anim/transition.h"
-#include "engine/display/display.h"
 #include "pet/pet_actor.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
@@ -26,7 +24,8 @@ void releaseWalk(pet::PetScreenBuild& b) {
 }  // namespace
 
 ModeEntries& modeEntries() {
-  static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, standin::enterWorld,
+  // The built modes (the world, the chart) put their own entries in at launch.
+  static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, {},
                              standin::showDashLevelSelect, standin::openLobby,        {}};
   return entries;
 }
@@ -63,22 +62,6 @@ void startOnlineBattle(OnlineStart how) {
   releaseWalk(b);
   battle::growth().fightInProgress = false;
   attachBattleButtonTouch();
-}
-
-// As the world's exit: a white cover fades in, a new pet screen is built
-// under it, and the cover fades out and goes.
-void enterWorld() {
-  auto cover = engine::display::newRect(engine::display::overlay(), engine::display::contentCenterX(),
-                                        engine::display::contentCenterY(), engine::display::contentWidth(),
-                                        engine::display::actualContentHeight());
-  cover->name = kWorldCoverName;
-  cover->setFillColor(1, 1, 1);
-  cover->alpha = 0;
-  engine::transition::to(cover, {.time = kWorldCoverMs, .alpha = 1.f, .onComplete = [cover] {
-                                   pet::startGame();
-                                   engine::transition::to(cover, {.time = kWorldCoverMs, .alpha = 0.f,
-                                                                  .onComplete = [cover] { engine::display::remove(cover); }});
-                                 }});
 }
 
 // As the close of the runner's level select (closeDashMenu).

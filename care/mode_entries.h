@@ -6,11 +6,11 @@
 // A mode that is not built yet has a stand-in here that hands the pet screen
 // straight back, exactly as that mode's own end or back button does: the
 // offline battle as its end (without a fight there is no hunger to take),
-// the online battle as its connecting screen's back button, the world as its
-// exit (white cover, a new pet screen), the runner as the close of its level
-// select and the lobby as its close. A built mode sits above care and puts
-// its own entry in when the run starts (launchApp): the chart
-// (chart::installChartEntry) has no stand-in.
+// the online battle as its connecting screen's back button, the runner as the
+// close of its level select and the lobby as its close. A built mode sits
+// above care and puts its own entry in when the run starts (launchApp): the
+// world (world::installWorldEntry) and the chart (chart::installChartEntry)
+// have no stand-in.
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -54,7 +54,8 @@ enum class OnlineStart { PlayerPicker, Invite, AwaitInvitation };
 struct ModeEntries {
   std::function<void()> enterOfflineBattle;
   std::function<void(OnlineStart)> startOnlineBattle;
-  // Called right after teardownGameScreen has removed the pet screen.
+  // Called right after teardownGameScreen has removed the pet screen; empty
+  // until the world puts its entry in.
   std::function<void()> enterWorld;
   std::function<void()> showDashLevelSelect;
   std::function<void()> openLobby;
@@ -68,13 +69,10 @@ ModeEntries& modeEntries();
 namespace standin {
 void enterOfflineBattle();
 void startOnlineBattle(OnlineStart how);
-void enterWorld();
 void showDashLevelSelect();
 void openLobby();
 }  // namespace standin
 
-inline constexpr double kWorldCoverMs = 300;
-inline constexpr const char* kWorldCoverName = "worldExitCover";
 // The end of a battle puts onBattleButtonTouch back this long after taking it off.
 inline constexpr double kBattleButtonReattachMs = 10;
 

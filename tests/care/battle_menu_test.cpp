@@ -185,6 +185,12 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
       openMenu();
     }
     chooseEntry(r.entry);
+    if (std::string(r.entry) == "VOXA-WORLD") {
+      // The world stands until its exit bar is released.
+      auto exitBar = findByName("worldExitButton");
+      ASSERT_TRUE(exitBar);
+      ASSERT_TRUE(tap(exitBar));
+    }
     advanceMs(r.settleMs);
     if (std::string(r.entry) == "EVOLUTION-CHART") {
       // The chart stands until its back button ends it.
@@ -194,7 +200,7 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
     }
     EXPECT_FALSE(findByName("battleMenu"));
     EXPECT_FALSE(findByName("onlineMenu"));
-    EXPECT_FALSE(findByName(care::kWorldCoverName));
+    EXPECT_FALSE(findByName("worldExitCover"));
     expectPetScreenUsable();
     EXPECT_FALSE(battle::growth().fightInProgress);
     if (std::string(r.entry) == "VOXA-WORLD") {
@@ -214,27 +220,6 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
     pressFood();
     advanceMs(150);
   }
-}
-
-TEST_F(BattleMenuTest, TheWorldRebuildsThePetScreenUnderAWhiteCover) {
-  build({.hunger = 4, .droppings = 2});
-  auto oldPet = pet::petSprite;
-  openMenu();
-  chooseEntry("VOXA-WORLD");
-  EXPECT_TRUE(oldPet->isRemoved());
-  auto cover = findByName(care::kWorldCoverName);
-  ASSERT_TRUE(cover);
-  advanceMs(150);
-  EXPECT_GT(cover->alpha, 0.2f);
-  EXPECT_LT(cover->alpha, 0.8f);
-  advanceMs(200);  // built under the full cover
-  ASSERT_TRUE(pet::petSprite);
-  EXPECT_NE(pet::petSprite, oldPet);
-  EXPECT_EQ(b().poopSprites.size(), 2u);
-  EXPECT_FALSE(cover->isRemoved());
-  advanceMs(350);
-  EXPECT_TRUE(cover->isRemoved());
-  expectPetScreenUsable();
 }
 
 TEST_F(BattleMenuTest, AfterAnEntryIsChosenTheBattleButtonWaitsForIt) {

@@ -12,16 +12,21 @@
 #include "save/save.h"
 #include "species/sheet_registry.h"
 #include "text/localisation.h"
+#include "world/visit_state.h"
+#include "world/world_shell.h"
 
 namespace test {
 
 void resetGame() {
   namespace standin = care::standin;
+  if (world::visit()) world::teardownWorld();
+  world::worldRun() = {};
   pet::buildHooks() = {};
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
-  care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, standin::enterWorld,
+  care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, {},
                          standin::showDashLevelSelect, standin::openLobby,        {}};
+  world::installWorldEntry();
   chart::installChartEntry();
   app::soundOn = true;
 }

@@ -272,11 +272,12 @@ TEST_F(WorldTest, TheExitDoesNothingWhileTheControlsAreOff) {
   EXPECT_TRUE(world::visit());
 }
 
-TEST_F(WorldTest, TheBattleMenusEntryOpensTheWorldAndTheExitBringsANewPetScreen) {
+TEST_F(WorldTest, TheBattleMenusEntryOpensTheWorldAndTheExitRebuildsThePetScreenUnderAWhiteCover) {
   installCareScreens();
-  world::installWorldEntry();
+  storePet("embrik", 5, 2);
   pet::startGame();
   const auto serial = b().serial;
+  auto oldPet = pet::petSprite;
   ASSERT_TRUE(tap(b().battleButtonTouch));
   advanceMs(150);
   auto entry = findByText("VOXA-WORLD");
@@ -284,11 +285,23 @@ TEST_F(WorldTest, TheBattleMenusEntryOpensTheWorldAndTheExitBringsANewPetScreen)
   ASSERT_TRUE(tap(entry));
   advanceFrames(2);
   ASSERT_TRUE(world::visit());
+  EXPECT_TRUE(oldPet->isRemoved());
   EXPECT_EQ(area(), "startRoom");
   ASSERT_TRUE(tap(v().exitButton));
-  advanceMs(700);
+  auto cover = findByName(world::kExitCoverName);
+  ASSERT_TRUE(cover);
+  advanceMs(150);
+  EXPECT_GT(cover->alpha, 0.2f);
+  EXPECT_LT(cover->alpha, 0.8f);
+  advanceMs(200);  // built under the full cover
   EXPECT_FALSE(world::visit());
+  ASSERT_TRUE(pet::petSprite);
+  EXPECT_NE(pet::petSprite, oldPet);
   EXPECT_GT(b().serial, serial);  // a new pet screen
+  EXPECT_EQ(b().poopSprites.size(), 2u);
+  EXPECT_FALSE(cover->isRemoved());
+  advanceMs(350);
+  EXPECT_TRUE(cover->isRemoved());
 }
 
 TEST_F(WorldTest, TeardownLeavesTheLiveCountsUnchanged) {
