@@ -60,7 +60,7 @@ Point pixelToContent(const View& view, float px, float py) {
   return {(px - view.offsetX) / view.scale, (py - view.offsetY) / view.scale};
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(sdl) {
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl), textures_(sdl), shapes_(sdl) {
   SDL_RendererInfo info;
   software_ = sdl && SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -91,6 +91,7 @@ void Renderer::drawFrame() {
   clearIfPending();  // nothing was drawn
   setClip(std::nullopt);
   textures_.endFrame();
+  shapes_.endFrame();
 }
 
 void Renderer::clearIfPending() {
@@ -231,6 +232,16 @@ void Renderer::fillTriangles(const std::vector<Point>& points, const std::vector
   if (fill.kind == Fill::Kind::None || indices.empty()) return;
   shapeVertices_.clear();
   for (const Point& p : points) shapeVertices_.push_back(vertex(ctx.matrix, p, toSdl(colorAt(fill, box, p), ctx.alpha)));
+  if (software_ && cachesShapes_) {
+    // Drawn in its turn: what came before goes first, and the clear.
+    flush();
+    clearIfPending();
+    if (shapes_.draw(shapeVertices_.data(), static_cast<int>(shapeVertices_.size()), indices.data(),
+                     static_cast<int>(indices.size()), targetWidth_, targetHeight_)) {
+      ++stats_.copies;
+      return;
+    }
+  }
   push(nullptr, shapeVertices_.data(), static_cast<int>(shapeVertices_.size()), indices.data(),
        static_cast<int>(indices.size()));
 }

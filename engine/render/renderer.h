@@ -17,6 +17,7 @@
 #include "engine/display/affine.h"
 #include "engine/display/display.h"
 #include "engine/render/geometry.h"
+#include "engine/render/shape_cache.h"
 #include "engine/render/texture_cache.h"
 
 namespace engine::render {
@@ -56,6 +57,10 @@ class Renderer {
   void drawFrame();
   const DrawStats& lastStats() const { return stats_; }
   TextureCache& textures() { return textures_; }
+  // On the software renderer, large opaque shapes are filled once and copied
+  // after (on by default; the pixels are the same either way).
+  void setCachesLargeShapes(bool on) { cachesShapes_ = on; }
+  const ShapeCache& shapes() const { return shapes_; }
 
  private:
   struct Context {
@@ -97,9 +102,11 @@ class Renderer {
   SDL_Renderer* sdl_;
   bool software_ = false;  // pictures go as rectangle copies
   bool clearPending_ = false;
+  bool cachesShapes_ = true;
   int targetWidth_ = 0, targetHeight_ = 0;
   View view_;
   TextureCache textures_;
+  ShapeCache shapes_;
   DrawStats stats_;
   // The batch being gathered.
   SDL_Texture* batchTexture_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "engine/core/hooks.h"
@@ -107,6 +108,42 @@ TEST_F(WindowPixelsTest, AnOpaquePictureOverTheWholeTargetTakesThePlaceOfTheClea
         const std::uint8_t* want = &offscreen.rgba[(static_cast<std::size_t>(y) * 640 + x) * 4];
         EXPECT_TRUE(got[0] == want[0] && got[1] == want[1] && got[2] == want[2]) << x << ", " << y;
       }
+  }
+}
+
+TEST_F(WindowPixelsTest, LargeOpaqueShapesFilledOnceShowTheSamePixels) {
+  // A screen-sized gradient (a boot screen's), turned opaque shapes at
+  // fractions of a pixel (one at rest, one turning), a big translucent panel:
+  // drawn with the large shapes kept as pictures and without, the same bytes.
+  auto background = display::newRect(nullptr, 320, 480, 640, 960);
+  background->setFillColor(Fill::gradient({0, 0.37f, 0.8f, 1}, {0.9f, 0.5f, 0.1f, 1}));
+  auto square = display::newRect(nullptr, 300.3f, 700.6f, 300, 300);
+  square->setFillColor(Fill::gradient({1, 0, 0, 1}, {0, 1, 0, 1}, GradientDirection::Right));
+  square->rotation = 17;
+  auto still = display::newRoundedRect(nullptr, 200.7f, 300.2f, 260, 180, 24);  // turned, at rest
+  still->setFillColor(Fill::gradient({0.2f, 0.9f, 0.4f, 1}, {0.9f, 0.9f, 0.2f, 1}));
+  still->rotation = -33;
+  auto panel = display::newRoundedRect(nullptr, 320, 576, 500, 600, 30);
+  panel->setFillColor(0.1f, 0.1f, 0.3f, 0.6f);
+  auto cached = render::Canvas::make(640, 1152), inPlace = render::Canvas::make(640, 1152);
+  ASSERT_TRUE(cached && inPlace);
+  inPlace->renderer().setCachesLargeShapes(false);
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    cached->draw();
+    inPlace->draw();
+    // From the second frame on the background and the shape at rest are
+    // pictures; the square moves every frame and the panel blends: both are
+    // filled in place.
+    EXPECT_EQ(cached->renderer().shapes().size(), frame == 0 ? 0u : 2u);
+    EXPECT_EQ(inPlace->renderer().shapes().size(), 0u);
+    const SDL_Surface &a = cached->surface(), &b = inPlace->surface();
+    int differing = 0;
+    for (int y = 0; y < a.h; ++y)
+      differing += std::memcmp(static_cast<const Uint8*>(a.pixels) + y * a.pitch,
+                               static_cast<const Uint8*>(b.pixels) + y * b.pitch, static_cast<std::size_t>(a.w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that differ";
+    square->rotation += 5;
   }
 }
 

@@ -1,0 +1,114 @@
+#include "engine/render/shape_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine::render {
+namespace {
+constexpr std::uint64_t kKeepFrames = 90;
+constexpr std::size_t kMaxEntries = 16;
+
+bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+         a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
+}
+}  // namespace
+
+ShapeCache::~ShapeCache() {
+  for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+}
+
+ShapeCache::Entry* ShapeCache::find(const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
+  for (Entry& e : entries_) {
+    if (e.vertices.size() != static_cast<std::size_t>(count) || e.indices.size() != static_cast<std::size_t>(indexCount))
+      continue;
+    if (!std::equal(e.vertices.begin(), e.vertices.end(), vertices, sameVertex)) continue;
+    if (!std::equal(e.indices.begin(), e.indices.end(), indices)) continue;
+    return &e;
+  }
+  return nullptr;
+}
+
+bool ShapeCache::draw(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, int targetW,
+                      int targetH) {
+  if (count < 3 || indexCount < 3) return false;
+  float x0 = vertices[0].position.x, y0 = vertices[0].position.y, x1 = x0, y1 = y0;
+  for (int i = 0; i < count; ++i) {
+    if (vertices[i].color.a != 255) return false;  // blends with what lies below: filled in place
+    x0 = std::min(x0, vertices[i].position.x);
+    y0 = std::min(y0, vertices[i].position.y);
+    x1 = std::max(x1, vertices[i].position.x);
+    y1 = std::max(y1, vertices[i].position.y);
+  }
+  for (int i = 0; i < indexCount; ++i)
+    if (indices[i] < 0 || indices[i] >= count) return false;
+  // What of its box lies on the target, in whole pixels.
+  if (!(x0 > -1e6f && y0 > -1e6f && x1 < 1e6f && y1 < 1e6f)) return false;
+  const int left = std::max(0, static_cast<int>(std::floor(x0))), top = std::max(0, static_cast<int>(std::floor(y0)));
+  const int right = std::min(targetW, static_cast<int>(std::ceil(x1)) + 1);
+  const int bottom = std::min(targetH, static_cast<int>(std::ceil(y1)) + 1);
+  if (right <= left || bottom <= top) return true;  // nothing of it shows
+  if ((right - left) * (bottom - top) < kMinArea) return false;
+
+  // A shape is kept from its second frame in the same place on: one that
+  // moves every frame is filled in place and costs nothing more.
+  Entry* entry = find(vertices, count, indices, indexCount);
+  if (!entry) {
+    if (entries_.size() < kMaxEntries) {
+      Entry seen;
+      seen.vertices.assign(vertices, vertices + count);
+      seen.indices.assign(indices, indices + indexCount);
+      seen.place = {left, top, right - left, bottom - top};
+      seen.lastUsed = frame_;
+      entries_.push_back(std::move(seen));
+    }
+    return false;
+  }
+  entry->lastUsed = frame_;
+  if (!entry->texture && !fill(*entry)) return false;
+  SDL_RenderCopy(target_, entry->texture, nullptr, &entry->place);
+  return true;
+}
+
+bool ShapeCache::fill(Entry& entry) {
+  const SDL_Rect& place = entry.place;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return false;
+  SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
+  bool ok = filler != nullptr;
+  if (ok) {
+    // Moved by whole pixels only, so every pixel is covered (and coloured)
+    // as it would be in place.
+    std::vector<SDL_Vertex> moved = entry.vertices;
+    for (SDL_Vertex& v : moved) {
+      v.position.x -= static_cast<float>(place.x);
+      v.position.y -= static_cast<float>(place.y);
+    }
+    SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
+    ok = SDL_RenderGeometry(filler, nullptr, moved.data(), static_cast<int>(moved.size()), entry.indices.data(),
+                            static_cast<int>(entry.indices.size())) == 0;
+    SDL_RenderFlush(filler);
+    SDL_DestroyRenderer(filler);
+  }
+  if (ok) {
+    entry.texture = SDL_CreateTextureFromSurface(target_, surface);
+    ok = entry.texture != nullptr;
+    if (ok) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+void ShapeCache::endFrame() {
+  ++frame_;
+  std::erase_if(entries_, [&](const Entry& e) {
+    // Seen once and not again this frame, or not drawn for a while.
+    const bool gone = e.texture ? frame_ - e.lastUsed > kKeepFrames : e.lastUsed + 1 < frame_;
+    if (!gone) return false;
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    return true;
+  });
+}
+
+}  // namespace engine::render
