@@ -175,10 +175,11 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   void printSummary() const {
     const auto set = times_.find("BM_SetSaveArrayChanged");
     const auto plain = times_.find("BM_PlainInPlaceRewrite");
-    if (set == times_.end() || plain == times_.end() || plain->second <= 0) return;
-    std::printf("\nsetSaveArray (changed, flushed) %.1f us; plain flushed rewrite %.1f us; ratio %.1fx; "
-                "frame budget 33333 us\n",
-                set->second, plain->second, set->second / plain->second);
+    if (set != times_.end() && plain != times_.end() && plain->second > 0) {
+      std::printf("\nsetSaveArray (changed, flushed) %.1f us; plain flushed rewrite %.1f us; ratio %.1fx; "
+                  "frame budget 33333 us\n",
+                  set->second, plain->second, set->second / plain->second);
+    }
     const FolderFlushFigures& f = g_folderFlush;
     if (f.bothUs > 0) {
       std::printf("medians, interleaved: plain rewrite + fdatasync %.1f us; atomic write, file flushed %.1f us; "
