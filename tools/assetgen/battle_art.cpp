@@ -57,17 +57,18 @@ Canvas glowBall(int size, Rgba core, Rgba rim) {
   return c;
 }
 
-// The ordinary shot: a fireball flying right, with a tapering tail.
+// The ordinary shot: a fireball flying left, with a tapering tail (turned
+// 90 degrees it flies up at the foe; mirrored, down at the pet).
 Canvas zindleAttack() {
   constexpr int kW = 150, kH = 112;
   Canvas c(kW, kH);
   for (int i = 0; i < 6; ++i) {
     const double t = i / 5.0;
-    const double cx = 24 + t * 70, ry = 12 + t * 26;
+    const double cx = kW - 24 - t * 70, ry = 12 + t * 26;
     c.fillEllipse(cx, kH / 2.0, 14 + t * 20, ry, withAlpha(mix(Rgba{255, 120, 40, 255}, Rgba{255, 200, 60, 255}, t),
                                                         static_cast<std::uint8_t>(120 + 120 * t)));
   }
-  c.blendOver(glowBall(80, Rgba{255, 255, 230, 255}, Rgba{255, 150, 30, 255}), kW - 84, kH / 2 - 40);
+  c.blendOver(glowBall(80, Rgba{255, 255, 230, 255}, Rgba{255, 150, 30, 255}), 4, kH / 2 - 40);
   return c;
 }
 
