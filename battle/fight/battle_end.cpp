@@ -76,13 +76,13 @@ void youLose(BattleState& battle) {
   pet::build().isHurt = true;
   // Upright again by now, so the banner is not turned. It runs on past the
   // battle's end, on the pet screen.
-  auto banner = engine::display::newImageRect(nullptr, kYouLoseImage, 802, 102);
+  const engine::Scope& home = pet::screenScope();
+  auto banner = home.own(engine::display::newImageRect(nullptr, kYouLoseImage, 802, 102));
   banner->name = "youLose";
   banner->x = 1500;
   banner->y = 200;
-  pet::currentBuild->transitionTo(banner, {.time = kYouLoseCrossMs, .x = -1500.f,
-                                           .onComplete = [banner] { engine::display::remove(banner); }});
-  pet::currentBuild->onTeardown([banner] { engine::display::remove(banner); });
+  home.transitionTo(banner, {.time = kYouLoseCrossMs, .x = -1500.f,
+                             .onComplete = [banner] { engine::display::remove(banner); }});
 }
 
 void winSequence(const std::shared_ptr<BattleState>& battle) {
@@ -126,8 +126,8 @@ void offlineFightFinished(const std::shared_ptr<BattleState>& battle) {
   if (pet::petSprite)
     s.transitionTo(pet::petSprite, {.time = kHomeMs, .x = g.homePetX, .y = g.homePetY, .rotation = 0.f});
   auto handBack = [battle] {
-    auto build = pet::currentBuild;
-    pet::PetScreenBuild& p = *build;
+    pet::PetScreenBuild& p = pet::build();
+    const engine::Scope& home = pet::screenScope();
     p.walkingRight = false;
     p.walkHalted = false;
     setIfLevelUp(false);
@@ -136,12 +136,12 @@ void offlineFightFinished(const std::shared_ptr<BattleState>& battle) {
     growth().fightInProgress = false;
     pet::resetPetToIdle();
     pet::resumeCareTick();
-    build->after(kWoundedAgainMs, [] {
+    home.after(kWoundedAgainMs, [] {
       if (pet::build().isHurt) playSequence(pet::petSprite, "wounded");
     });
     BATTLING = false;
     care::detachBattleButtonTouch();
-    build->after(care::kBattleButtonReattachMs, [] { care::attachBattleButtonTouch(); });
+    home.after(care::kBattleButtonReattachMs, [] { care::attachBattleButtonTouch(); });
     gamesService.notificationOkay = true;
     if (p.backgroundImage) {
       p.backgroundImage->x = engine::display::contentCenterX();

@@ -71,7 +71,8 @@ std::shared_ptr<BattleState> openBattleScreen() {
   dropBattle();
   auto battle = std::make_shared<BattleState>();
   currentBattle() = battle;
-  battle->screen.open();
+  // Inside the pet screen's scope: a teardown of the pet screen closes it too.
+  battle->screen.openIn(pet::screenScope());
   battle->screen.group()->name = "battleScreen";
   return battle;
 }

@@ -16,18 +16,12 @@
 #include "battle/fight_finished.h"
 #include "battle/games_service.h"
 #include "care/battle_menu.h"
-#include "care/care_hooks.h"
 #include "care/mode_entries.h"
-#include "care/settings_entry.h"
-#include "pet/build_hooks.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
 #include "save/save.h"
-#include "services/notifications/local_notifications.h"
-#include "services/notifications/recording_notifications.h"
-#include "species/sheet_registry.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/harness.h"
+#include "tests/support/game_fixture.h"
 
 namespace battletest {
 
@@ -40,29 +34,18 @@ struct StoredPet {
   int droppings = 0;
 };
 
-class OfflineBattleTest : public test::HarnessTest {
+class OfflineBattleTest : public test::GameTest {
  protected:
   void SetUp() override {
-    notifications_ = std::make_shared<services::notifications::RecordingNotifications>();
-    services::notifications::setLocalNotifications(notifications_);
-    save::loadStores(documents());
-    species::loadSheetModules();
-    battle::setUpGamesService();
-    pet::buildHooks() = {};
-    pet::resetPetScreenState();
-    care::settingsEntry = nullptr;
-    care::installCareHooks();
+    GameTest::SetUp();
+    installCareScreens();
     care::modeEntries().enterOfflineBattle = [] { battle::enterOfflineBattle(); };
     battle::BATTLING = false;
   }
   void TearDown() override {
     battle::dropBattle();
     battle::installFightFinished({});
-    care::modeEntries().enterOfflineBattle = care::standin::enterOfflineBattle;
-    care::settingsEntry = nullptr;
-    pet::buildHooks() = {};
-    save::resetStores();
-    services::notifications::setLocalNotifications(nullptr);
+    GameTest::TearDown();
   }
 
   static void storePet(const StoredPet& p) {
@@ -119,8 +102,6 @@ class OfflineBattleTest : public test::HarnessTest {
     if (!record.is_object() || !record.contains(key)) return nullptr;
     return record[key];
   }
-
-  std::shared_ptr<services::notifications::RecordingNotifications> notifications_;
 };
 
 }  // namespace battletest
