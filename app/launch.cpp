@@ -2,7 +2,7 @@
 
 #include "app/boot_screen.h"
 #include "app/first_run.h"
-#include "app/mode_wiring.h"
+#include "battle/fight/offline_battle.h"
 #include "care/care_hooks.h"
 #include "care/settings_menu.h"
 #include "chart/chart_entry.h"
@@ -48,7 +48,7 @@ void launchApp() {
   // The modes put their entries into the battle menu's table.
   world::installWorldEntry();
   chart::installChartEntry();
-  installModeEntries();
+  battle::installOfflineBattleEntry();
   runStartupBranch();
 }
 

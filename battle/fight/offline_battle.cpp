@@ -13,6 +13,7 @@
 #include "battle/fight_finished.h"
 #include "battle/games_service.h"
 #include "battle/growth.h"
+#include "care/mode_entries.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/scene/sequence.h"
@@ -145,6 +146,10 @@ void enterOfflineBattle(std::optional<std::string> opponentSpecies, std::optiona
       .to(pet, {.time = kStagingMs})
       .call(begin)
       .start();
+}
+
+void installOfflineBattleEntry() {
+  care::modeEntries().enterOfflineBattle = [] { enterOfflineBattle(); };
 }
 
 }  // namespace battle

@@ -19,6 +19,9 @@ namespace battle {
 
 inline constexpr double kStagingMs = 500;
 
+// Puts enterOfflineBattle behind the battle menu's "BATTLE".
+void installOfflineBattleEntry();
+
 // Without arguments (as the menu calls it) the opponent is drawn.
 void enterOfflineBattle(std::optional<std::string> opponentSpecies = std::nullopt,
                         std::optional<int> opponentLevel = std::nullopt);

@@ -39,7 +39,6 @@ class OfflineBattleTest : public test::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     installCareScreens();
-    care::modeEntries().enterOfflineBattle = [] { battle::enterOfflineBattle(); };
     battle::BATTLING = false;
   }
   void TearDown() override {
