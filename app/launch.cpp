@@ -2,6 +2,7 @@
 
 #include "app/boot_screen.h"
 #include "app/first_run.h"
+#include "battle/fight/offline_battle.h"
 #include "care/care_hooks.h"
 #include "care/settings_menu.h"
 #include "chart/chart_entry.h"
@@ -47,6 +48,7 @@ void launchApp() {
   // The modes put their entries into the battle menu's table.
   world::installWorldEntry();
   chart::installChartEntry();
+  battle::installOfflineBattleEntry();
   runStartupBranch();
 }
 

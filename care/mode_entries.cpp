@@ -24,27 +24,14 @@ void releaseWalk(pet::PetScreenBuild& b) {
 }  // namespace
 
 ModeEntries& modeEntries() {
-  // The built modes (the world, the chart) put their own entries in at launch.
-  static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, {},
+  // The built modes (the world, the chart, the offline battle) put their own
+  // entries in at launch.
+  static ModeEntries entries{{}, standin::startOnlineBattle, {},
                              standin::showDashLevelSelect, standin::openLobby,        {}};
   return entries;
 }
 
 namespace standin {
-
-// As the end of a battle (fightFinished) hands back.
-void enterOfflineBattle() {
-  pet::PetScreenBuild& b = pet::build();
-  b.isBusy = false;
-  releaseWalk(b);
-  battle::growth().fightInProgress = false;
-  battle::setIfLevelUp(false);
-  pet::resetPetToIdle();
-  pet::resumeCareTick();
-  detachBattleButtonTouch();
-  b.scope().after(kBattleButtonReattachMs, [] { attachBattleButtonTouch(); });
-  battle::gamesService.notificationOkay = true;
-}
 
 // The online battle holds the pet screen behind its connecting screen (busy,
 // the care tick paused); its back button gives it back at once. Until it

@@ -5,12 +5,11 @@
 //
 // A mode that is not built yet has a stand-in here that hands the pet screen
 // straight back, exactly as that mode's own end or back button does: the
-// offline battle as its end (without a fight there is no hunger to take),
-// the online battle as its connecting screen's back button, the runner as the
+// online battle as its connecting screen's back button, the runner as the
 // close of its level select and the lobby as its close. A built mode sits
 // above care and puts its own entry in when the run starts (launchApp): the
-// world (world::installWorldEntry) and the chart (chart::installChartEntry)
-// have no stand-in.
+// world (world::installWorldEntry), the chart (chart::installChartEntry) and
+// the offline battle (battle::installOfflineBattleEntry) have no stand-in.
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -52,7 +51,7 @@ namespace care {
 enum class OnlineStart { PlayerPicker, Invite, AwaitInvitation };
 
 struct ModeEntries {
-  std::function<void()> enterOfflineBattle;
+  std::function<void()> enterOfflineBattle;  // put in by the offline battle
   std::function<void(OnlineStart)> startOnlineBattle;
   // Called right after teardownGameScreen has removed the pet screen; empty
   // until the world puts its entry in.
@@ -67,7 +66,6 @@ ModeEntries& modeEntries();
 
 // The stand-ins themselves.
 namespace standin {
-void enterOfflineBattle();
 void startOnlineBattle(OnlineStart how);
 void showDashLevelSelect();
 void openLobby();

@@ -176,8 +176,11 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     // the dummy device, so completions keep their timing.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     // Time away is measured on the wall clock: headless, it moves with the
-    // frames, unless the frames keep real time.
-    if (!options.realtime) platform::setVirtualWallClock(static_cast<std::int64_t>(std::time(nullptr)));
+    // frames, unless the frames keep real time. A seeded run starts it at a
+    // time of the seed's.
+    if (!options.realtime)
+      platform::setVirtualWallClock(options.seed ? launch::seedClockStart(*options.seed)
+                                                 : static_cast<std::int64_t>(std::time(nullptr)));
     // A scripted run never opens a browser or a mail client on the desktop.
     platform::setDesktopHandoffEnabled(false);
   }
@@ -203,6 +206,9 @@ int runApp(int argc, char** argv, std::function<void()> start) {
     }
 
     if (start) start();
+    // The game seeds its generator from the clock as it loads; a given seed
+    // takes over from that before the first frame.
+    if (options.seed) platform::seedRandom(*options.seed);
     engine.queueSystemEvent(SystemEventType::ApplicationStart);
 
     auto runFrame = [&] {

@@ -68,6 +68,10 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args) {
     } else if (flag == "--script") {
       if (!value(v) || v.empty()) return fail("--script needs a file");
       o.scriptFile = v;
+    } else if (flag == "--seed") {
+      std::uint64_t n = 0;
+      if (!value(v) || !parseCount(v, n)) return fail("--seed needs a whole number");
+      o.seed = n;
     } else {
       return fail("unknown flag '" + flag + "'");
     }
@@ -75,6 +79,12 @@ ParsedOptions parseRunOptions(const std::vector<std::string>& args) {
   if (o.frames && o.ms) return fail("give --frames or --ms, not both");
   if (o.realtime && !o.headless) return fail("--realtime is for --headless runs (a window runs in real time)");
   return result;
+}
+
+std::int64_t seedClockStart(std::uint64_t seed) {
+  constexpr std::int64_t kBase = 1'700'000'000;
+  constexpr std::uint64_t kRoom = 400'000'000;  // keeps the clock below 2^31 s
+  return kBase + static_cast<std::int64_t>(seed % kRoom);
 }
 
 std::string usageText(const std::string& program) {
@@ -86,6 +96,8 @@ std::string usageText(const std::string& program) {
          "  --ms N                 stop after N ms of the run (suspended time included)\n"
          "  --screenshot MS:PATH   write the frame at MS to PATH as PNG (repeatable)\n"
          "  --script FILE          drive the run from a script\n"
+         "  --seed N               seed the game's random draws with N; headless, the clock\n"
+         "                         starts at 1700000000 + N seconds, so a script replays alike\n"
          "  --help                 this text\n"
          "Script lines ('#' starts a comment; coordinates in 640 x 1152 content units):\n"
          "  at MS tap X Y\n"

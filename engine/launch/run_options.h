@@ -22,6 +22,9 @@ struct RunOptions {
   std::optional<double> ms;             // or this much game time
   std::vector<ScreenshotRequest> screenshots;
   std::optional<std::string> scriptFile;
+  // Seeds the game's one random generator; a headless run's clock then
+  // starts at seedClockStart(seed), so clock-seeded draws replay too.
+  std::optional<std::uint64_t> seed;
   bool help = false;
 };
 
@@ -30,6 +33,10 @@ struct ParsedOptions {
   std::string error;  // empty when the command line is good
   bool ok() const { return error.empty(); }
 };
+
+// Where a seeded headless run's wall clock starts: 1 700 000 000 s (Nov 2023)
+// plus the seed, kept below 2^31 s.
+std::int64_t seedClockStart(std::uint64_t seed);
 
 // Reads the flags (without the program name).
 ParsedOptions parseRunOptions(const std::vector<std::string>& args);

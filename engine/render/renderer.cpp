@@ -293,7 +293,7 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
                            const Context& ctx) {
   if (!software_ || !tex.texture || tex.placeholder) return false;
   const auto box = unturnedPixelBox(ctx.matrix, local);
-  if (!box) return false;
+  if (!box) return copyQuarterTurned(path, local, src, ctx);
   const Point p0 = box->p0, p1 = box->p1;
   const float x0 = box->x0, x1 = box->x1, y0 = box->y0, y1 = box->y1;
   // Whole pixels: the top-left corner rounded and the size rounded, so that a
@@ -370,6 +370,38 @@ bool Renderer::fillPlainRect(const Rect& rect, const Bounds& local, const Contex
   SDL_RenderFillRect(sdl_, &to);
   // Untextured triangles drawn later blend by the draw mode.
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  ++stats_.copies;
+  return true;
+}
+
+// A picture turned by a quarter (the sideways battle layout): the software
+// renderer's textured triangles read outside the texture for such pictures,
+// so it is fitted unturned and copied turned about its centre.
+bool Renderer::copyQuarterTurned(const std::string& path, const Bounds& local,
+                                 const FitRequest& src, const Context& ctx) {
+  const Affine& m = ctx.matrix;
+  if (!(std::fabs(m.a) * local.width() + std::fabs(m.d) * local.height() < kMaxSkewPixels)) return false;
+  const bool clockwise = m.b > 0;  // the picture's x axis points down the target
+  const float sx = clockwise ? m.b : -m.b, sy = clockwise ? -m.c : m.c;
+  const int width = static_cast<int>(std::floor(std::fabs(sx) * local.width() + 0.5f));
+  const int height = static_cast<int>(std::floor(std::fabs(sy) * local.height() + 0.5f));
+  const Uint8 alpha = channel(ctx.alpha);
+  if (width <= 0 || height <= 0 || alpha == 0) return true;
+  const Point centre = m.apply((local.xMin + local.xMax) / 2, (local.yMin + local.yMax) / 2);
+  if (!(std::fabs(centre.x) < kMaxCopyCoordinate && std::fabs(centre.y) < kMaxCopyCoordinate)) return false;
+  FitRequest request = src;
+  request.width = width;
+  request.height = height;
+  request.flipX = sx < 0;
+  request.flipY = sy < 0;
+  const TextureRef source = textures_.fitted(path, request);
+  if (!source.texture) return false;
+  const SDL_Rect to{static_cast<int>(std::floor(centre.x - width / 2.0f + 0.5f)),
+                    static_cast<int>(std::floor(centre.y - height / 2.0f + 0.5f)), width, height};
+  flush();
+  SDL_SetTextureAlphaMod(source.texture, alpha);
+  SDL_RenderCopyEx(sdl_, source.texture, nullptr, &to, clockwise ? 90 : 270, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureAlphaMod(source.texture, 255);
   ++stats_.copies;
   return true;
 }

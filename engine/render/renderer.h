@@ -89,6 +89,8 @@ class Renderer {
   // the software renderer, missing picture, too big to fit).
   bool copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
                    const Context& ctx);
+  bool copyQuarterTurned(const std::string& path, const Bounds& local, const FitRequest& src,
+                         const Context& ctx);
 
   // Clears the target to black, unless that was done or made needless.
   void clearIfPending();

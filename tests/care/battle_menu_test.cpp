@@ -166,7 +166,7 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
   };
   const Row rows[] = {
       {"chart", false, "EVOLUTION-CHART", 400},     {"world", false, "VOXA-WORLD", 800},
-      {"runner", false, "VOXA-DASH", 400},          {"offline battle", false, "BATTLE", 100},
+      {"runner", false, "VOXA-DASH", 400},
       {"lobby", true, "VOXA-ONLINE", 400},          {"leaderboard", true, "Leader Board", 400},
       {"invitations", true, "Show Invites", 100},   {"player picker", true, "Select Players", 400},
   };

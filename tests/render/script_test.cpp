@@ -134,6 +134,10 @@ TEST(RunOptions, FlagsAreReadAndMistakesAreNamed) {
   EXPECT_EQ(*good.options.scriptFile, "s.txt");
   EXPECT_EQ(*parseRunOptions({"--frames", "12"}).options.frames, 12u);
   EXPECT_TRUE(parseRunOptions({"--help"}).options.help);
+  EXPECT_EQ(*parseRunOptions({"--seed", "0"}).options.seed, 0u);
+  EXPECT_EQ(*parseRunOptions({"--seed", "41"}).options.seed, 41u);
+  EXPECT_EQ(launch::seedClockStart(41), 1'700'000'041);
+  EXPECT_LT(launch::seedClockStart(~std::uint64_t{0}), std::int64_t{1} << 31);
 
   struct Bad {
     std::vector<std::string> args;
@@ -152,6 +156,9 @@ TEST(RunOptions, FlagsAreReadAndMistakesAreNamed) {
       {{"--screenshot"}, "--screenshot needs MS:PATH"},
       {{"--data-dir"}, "--data-dir needs a folder"},
       {{"--script"}, "--script needs a file"},
+      {{"--seed"}, "--seed needs a whole number"},
+      {{"--seed", "-3"}, "--seed needs a whole number"},
+      {{"--seed", "1.5"}, "--seed needs a whole number"},
       {{"--frames", "3", "--ms", "100"}, "give --frames or --ms, not both"},
   };
   for (const Bad& b : bad) {

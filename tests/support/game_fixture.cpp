@@ -1,6 +1,7 @@
 #include "tests/support/game_fixture.h"
 
 #include "app/sound_setting.h"
+#include "battle/fight/offline_battle.h"
 #include "battle/games_service.h"
 #include "care/care_hooks.h"
 #include "care/mode_entries.h"
@@ -24,10 +25,11 @@ void resetGame() {
   pet::buildHooks() = {};
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
-  care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, {},
+  care::modeEntries() = {{}, standin::startOnlineBattle, {},
                          standin::showDashLevelSelect, standin::openLobby,        {}};
   world::installWorldEntry();
   chart::installChartEntry();
+  battle::installOfflineBattleEntry();
   app::soundOn = true;
 }
 

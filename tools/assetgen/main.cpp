@@ -21,6 +21,7 @@
 #include "tools/assetgen/evolution_assets.h"
 #include "tools/assetgen/food_art.h"
 #include "tools/assetgen/misc_art.h"
+#include "tools/assetgen/battle_art.h"
 #include "tools/assetgen/sound.h"
 #include "tools/assetgen/ui_art.h"
 #include "tools/assetgen/world_art.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
   addCreatureJobs(jobs);
   addFoodJobs(jobs);
   addMiscJobs(jobs);
+  addBattleJobs(jobs);
   addThemeJobs(jobs);
   addSoundJobs(jobs);
   addWorldJobs(jobs);
