@@ -4,18 +4,9 @@
 #include "engine/display/display.h"
 #include "world/visit_state.h"
 
+#include <utility>
+
 namespace world {
-
-void createAllPeople() {}
-void createAllTrainers() {}
-
-void removePerson(int index) {
-  WorldVisit& v = currentVisit();
-  auto it = v.worldPeople.find(index);
-  if (it == v.worldPeople.end() || !it->second.sprite) return;
-  if (v.worldEngine) v.worldEngine->removeSprite(it->second.sprite, true);
-  engine::display::removeAndReset(it->second.sprite);
-}
 
 void createNurse() {
   WorldVisit& v = currentVisit();
@@ -30,12 +21,22 @@ void hideHealMachineLights() {}
 
 bool onAButtonTouch(const engine::TouchEvent&) { return true; }
 
-void startWorldBattle(std::optional<std::string> speciesKey, std::optional<int> level) {
+void startWorldBattle(std::optional<std::string> speciesKey, std::optional<int> level, std::function<void()> onWin) {
+  WorldVisit& v = currentVisit();
+  v.onWorldBattleWin = std::move(onWin);
+  // No battle runs yet: the controls a battle would give back at its end come back now.
+  v.worldControlsEnabled = true;
   if (!speciesKey) {
     engine::print(kWildBattleLine);
     return;
   }
   engine::print("World battle would start: " + *speciesKey + " at level " + std::to_string(level.value_or(0)));
+}
+
+void winWorldBattle() {
+  WorldVisit& v = currentVisit();
+  v.worldBattleWon = true;
+  if (auto onWin = std::exchange(v.onWorldBattleWin, {})) onWin();
 }
 
 }  // namespace world

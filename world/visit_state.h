@@ -3,6 +3,7 @@
 // teardownWorld, and the two values that live for the whole run. Every
 // world file reads and writes it by these names.
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,9 +32,30 @@ struct DialogState {
   bool spitting = false;     // still typing
 };
 
-// An inhabitant placed by the next issue's builders.
+enum class PersonKind { Person, Trainer, Boss };
+// Where a boss's win is kept: a misc entry or a general entry.
+struct BeatenFlag {
+  bool general = false;
+  int entry = 0;
+};
+
+// One of the world's people, trainers and bosses. `sprite` is the only
+// field others read or clear; clearing it ends the inhabitant's poller.
 struct WorldPerson {
   std::shared_ptr<engine::Sprite> sprite{};
+  PersonKind kind = PersonKind::Person;
+  int x = 0, y = 0;  // home tile
+  std::string facing;
+  std::string line;       // a person's line, a trainer's or boss's battle line
+  std::string afterLine;  // a trainer's
+  std::string speciesKey;  // a boss's
+  int level = 0;
+  BeatenFlag beatenFlag{};
+  std::array<std::array<int, 2>, 4> talkTiles{};  // above, right, below, left
+  std::vector<std::array<int, 2>> sightTiles;     // nearest first
+  std::array<int, 2> approachTile{};
+  bool hasBattled = false;
+  engine::ListenerId poller = 0;
 };
 
 struct Nurse {
@@ -51,7 +73,7 @@ struct WorldVisit {
   std::string currentArea;
   DialogState dialogState;
   Nurse nurse;
-  std::map<int, WorldPerson> worldPeople;
+  std::map<int, std::shared_ptr<WorldPerson>> worldPeople;
 
   bool worldControlsEnabled = true;
   bool npcLock = false;
@@ -62,6 +84,8 @@ struct WorldVisit {
   bool arrowHeld = false;
   int mapLoadCount = 0;
   bool leaving = false;  // the exit's fade has begun
+  // Run at the moment the running world battle is won (a boss keeps its win there).
+  std::function<void()> onWorldBattleWin;
 
   engine::ImageSheetPtr playerSheet;
   std::vector<engine::SequenceData> playerSequences;
