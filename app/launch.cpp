@@ -13,6 +13,7 @@
 #include "engine/time/timer.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
+#include "runner/dash_entry.h"
 #include "save/typed_readers.h"
 #include "world/world_shell.h"
 
@@ -49,6 +50,7 @@ void launchApp() {
   world::installWorldEntry();
   chart::installChartEntry();
   battle::installOfflineBattleEntry();
+  runner::installDashEntry();
   runStartupBranch();
 }
 

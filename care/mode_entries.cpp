@@ -24,10 +24,9 @@ void releaseWalk(pet::PetScreenBuild& b) {
 }  // namespace
 
 ModeEntries& modeEntries() {
-  // The built modes (the world, the chart, the offline battle) put their own
-  // entries in at launch.
-  static ModeEntries entries{{}, standin::startOnlineBattle, {},
-                             standin::showDashLevelSelect, standin::openLobby,        {}};
+  // The built modes (the world, the chart, the offline battle, the runner)
+  // put their own entries in at launch.
+  static ModeEntries entries{{}, standin::startOnlineBattle, {}, {}, standin::openLobby, {}};
   return entries;
 }
 
@@ -45,15 +44,6 @@ void startOnlineBattle(OnlineStart how) {
   pet::pauseCareTick();
   // The back button:
   pet::resumeCareTick();
-  b.isBusy = false;
-  releaseWalk(b);
-  battle::growth().fightInProgress = false;
-  attachBattleButtonTouch();
-}
-
-// As the close of the runner's level select (closeDashMenu).
-void showDashLevelSelect() {
-  pet::PetScreenBuild& b = pet::build();
   b.isBusy = false;
   releaseWalk(b);
   battle::growth().fightInProgress = false;

@@ -5,11 +5,12 @@
 //
 // A mode that is not built yet has a stand-in here that hands the pet screen
 // straight back, exactly as that mode's own end or back button does: the
-// online battle as its connecting screen's back button, the runner as the
-// close of its level select and the lobby as its close. A built mode sits
-// above care and puts its own entry in when the run starts (launchApp): the
-// world (world::installWorldEntry), the chart (chart::installChartEntry) and
-// the offline battle (battle::installOfflineBattleEntry) have no stand-in.
+// online battle as its connecting screen's back button and the lobby as its
+// close. A built mode sits above care and puts its own entry in when the run
+// starts (launchApp): the world (world::installWorldEntry), the chart
+// (chart::installChartEntry), the offline battle
+// (battle::installOfflineBattleEntry) and the runner
+// (runner::installDashEntry) have no stand-in.
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -67,7 +68,6 @@ ModeEntries& modeEntries();
 // The stand-ins themselves.
 namespace standin {
 void startOnlineBattle(OnlineStart how);
-void showDashLevelSelect();
 void openLobby();
 }  // namespace standin
 

@@ -5,6 +5,7 @@
 
 #include "battle/growth.h"
 #include "care/battle_menu.h"
+#include "runner/dash_entry.h"
 #include "engine/platform/platform.h"
 #include "care/mode_entries.h"
 #include "chart/chart_screen.h"
@@ -192,6 +193,12 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
       ASSERT_TRUE(tap(exitBar));
     }
     advanceMs(r.settleMs);
+    if (std::string(r.entry) == "VOXA-DASH") {
+      // The level select stands until the battle button closes it.
+      ASSERT_TRUE(runner::dashView().dashLevelMenu);
+      pressBattle();
+      advanceMs(400);
+    }
     if (std::string(r.entry) == "EVOLUTION-CHART") {
       // The chart stands until its back button ends it.
       EXPECT_TRUE(b().isBusy);
@@ -228,7 +235,7 @@ TEST_F(BattleMenuTest, AfterAnEntryIsChosenTheBattleButtonWaitsForIt) {
   care::modeEntries().showDashLevelSelect = [&] {
     ++opened;
     busyWhenOpened = b().isBusy;
-    care::standin::showDashLevelSelect();
+    runner::showDashLevelSelect();
   };
   build({.hunger = 4});
   openMenu();
@@ -244,6 +251,8 @@ TEST_F(BattleMenuTest, AfterAnEntryIsChosenTheBattleButtonWaitsForIt) {
   advanceMs(400);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(busyWhenOpened);
+  pressBattle();  // the level select's close
+  advanceMs(400);
   expectPetScreenUsable();
 }
 

@@ -10,6 +10,7 @@
 #include "chart/chart_entry.h"
 #include "pet/build_hooks.h"
 #include "pet/pet_screen_state.h"
+#include "runner/dash_entry.h"
 #include "save/save.h"
 #include "species/sheet_registry.h"
 #include "text/localisation.h"
@@ -25,11 +26,11 @@ void resetGame() {
   pet::buildHooks() = {};
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
-  care::modeEntries() = {{}, standin::startOnlineBattle, {},
-                         standin::showDashLevelSelect, standin::openLobby,        {}};
+  care::modeEntries() = {{}, standin::startOnlineBattle, {}, {}, standin::openLobby, {}};
   world::installWorldEntry();
   chart::installChartEntry();
   battle::installOfflineBattleEntry();
+  runner::installDashEntry();
   app::soundOn = true;
 }
 
