@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "battle/evolution.h"
 #include "battle/exp_award.h"
 #include "battle/fight/battle_hud.h"
 #include "battle/fight/battle_waits.h"
@@ -16,10 +17,6 @@
 #include "save/save.h"
 #include "species/catalogue.h"
 #include "species/next_forms.h"
-#if __has_include("battle/evolution.h")
-#include "battle/evolution.h"
-#define VOXA_HAS_EVOLUTION 1
-#endif
 
 namespace battle {
 namespace {
@@ -37,10 +34,8 @@ void lowerSlotNumber(const save::SlotKeyTable& keys) {
 
 void evolutionTest() {
   if (getIfLevelUp() && levelReachedThreshold() && species::canVOXAVOLVE()) {
-#ifdef VOXA_HAS_EVOLUTION
-    voxavolve();
+    voxavolve();  // the scene ends the battle through fightFinished
     return;
-#endif
   }
   fightFinished();
 }

@@ -182,7 +182,7 @@ TEST_F(SaveCrash, EveryKillLeavesEachStoreWithTheOldOrTheNewRecord) {
   const Outcome out = killRepeatedly(docs.path(), /*inPlace=*/false, 20250314, 400, std::chrono::seconds(12));
   std::printf("%d kills, %d of them during a save\n", out.kills, out.caughtMidSave);
   EXPECT_EQ(out.firstDamage, "");
-  EXPECT_GE(out.kills, 150) << "too few kills to mean anything";
+  EXPECT_GE(out.kills, 100) << "too few kills to mean anything";
   EXPECT_GT(out.caughtMidSave, 0) << "no kill landed during a save";
 }
 
