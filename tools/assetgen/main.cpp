@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/assetgen/creature_sheets.h"
+#include "tools/assetgen/evolution_assets.h"
 #include "tools/assetgen/food_art.h"
 #include "tools/assetgen/misc_art.h"
 #include "tools/assetgen/sound.h"
@@ -31,7 +32,7 @@ namespace {
 
 constexpr const char* kFolders[] = {"imageSheets",      "MISCimages",   "buttons", "colorButtons", "colorBackrounds",
                                     "colorBackgrounds", "zindleSelect", "eggs",    "food",         "sounds",
-                                    "map"};
+                                    "map",              "white"};
 
 // Runs every job; returns the failures, one line each, in job order.
 std::vector<std::string> runJobs(const JobList& jobs, const AssetTree& tree, unsigned threads) {
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   addThemeJobs(jobs);
   addSoundJobs(jobs);
   addWorldJobs(jobs);
+  addEvolutionJobs(jobs);
   // The contact sheet lives beside the asset folder, not in it.
   const AssetTree beside(parent);
   jobs.push_back({"assets-contact-sheet.png",
