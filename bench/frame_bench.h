@@ -87,15 +87,17 @@ struct OffscreenRender {
   }
 };
 
-// Times 300 frames and prints the median and the 95th percentile against
-// the budget; 0 when the median is within it.
-inline int reportFrameBudget(const std::string& what, const std::function<void()>& frame) {
-  std::vector<double> ms;
-  for (int i = 0; i < 300; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    frame();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
+// How long one call of `frame` takes, in ms.
+inline double timeFrame(const std::function<void()>& frame) {
+  const auto t0 = std::chrono::steady_clock::now();
+  frame();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Prints the median and the 95th percentile of frame times against the
+// budget; 0 when the median is within it.
+inline int reportFrameTimes(const std::string& what, std::vector<double> ms) {
+  if (ms.empty()) return 1;
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
   const double p95 = ms[ms.size() * 95 / 100];
@@ -103,6 +105,13 @@ inline int reportFrameBudget(const std::string& what, const std::function<void()
   std::printf("%s: median %.3f ms, p95 %.3f ms (budget %.1f ms) %s\n", what.c_str(), median, p95, kFrameBudgetMs,
               ok ? "OK" : "OVER");
   return ok ? 0 : 1;
+}
+
+// Times 300 frames and reports them against the budget.
+inline int reportFrameBudget(const std::string& what, const std::function<void()>& frame) {
+  std::vector<double> ms;
+  for (int i = 0; i < 300; ++i) ms.push_back(timeFrame(frame));
+  return reportFrameTimes(what, std::move(ms));
 }
 
 // main's body: offscreen video, silent audio, the registered benchmarks,

@@ -161,7 +161,7 @@ void Renderer::drawRect(const Rect& rect, const Context& ctx) {
   // Square corners are the rounded path with radius 0.
   const float radiusPx = rect.cornerRadius * pixelScale(ctx.matrix);
   roundedRectPath(box, std::max(0.0f, rect.cornerRadius), segmentsForRadius(radiusPx / 4, 2, 24), path_);
-  fillFan(path_, rect, box, ctx);
+  if (!fillPlainRect(rect, box, ctx)) fillFan(path_, rect, box, ctx);
   stroke(path_, true, rect, ctx);
 }
 
@@ -327,6 +327,40 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
   // Triangles drawn later with this texture expect it as it was made.
   SDL_SetTextureBlendMode(source.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(source.texture, 255);
+  ++stats_.copies;
+  return true;
+}
+
+bool Renderer::fillPlainRect(const Rect& rect, const Bounds& local, const Context& ctx) {
+  if (!software_ || rect.cornerRadius > 0 || rect.fill.kind != Fill::Kind::Solid) return false;
+  const Affine& m = ctx.matrix;
+  if (!(std::fabs(m.b) * local.width() + std::fabs(m.c) * local.height() < kMaxSkewPixels)) return false;  // turned
+  const Point p0 = m.apply(local.xMin, local.yMin), p1 = m.apply(local.xMax, local.yMax);
+  const float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x);
+  const float y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
+  if (!(x0 > -kMaxCopyCoordinate && y0 > -kMaxCopyCoordinate && x1 < kMaxCopyCoordinate && y1 < kMaxCopyCoordinate)) {
+    return false;
+  }
+  // The pixels whose centres lie inside, as the triangles would fill them.
+  const SDL_Rect area = drawableArea();
+  const int vx0 = std::max(static_cast<int>(std::ceil(x0 - 0.5f)), area.x);
+  const int vx1 = std::min(static_cast<int>(std::ceil(x1 - 0.5f)), area.x + area.w);
+  const int vy0 = std::max(static_cast<int>(std::ceil(y0 - 0.5f)), area.y);
+  const int vy1 = std::min(static_cast<int>(std::ceil(y1 - 0.5f)), area.y + area.h);
+  const SDL_Color color = toSdl(rect.fill.from, ctx.alpha);
+  if (color.a == 0 || vx1 <= vx0 || vy1 <= vy0) return true;  // nothing shows
+  flush();  // what came before goes first
+  const SDL_Rect to{vx0, vy0, vx1 - vx0, vy1 - vy0};
+  const bool coversTarget = to.x == 0 && to.y == 0 && to.w == targetWidth_ && to.h == targetHeight_;
+  if (color.a == 255 && coversTarget)
+    clearPending_ = false;  // it replaces every pixel the clear would set
+  else
+    clearIfPending();
+  SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRect(sdl_, &to);
+  // Untextured triangles drawn later blend by the draw mode.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   ++stats_.copies;
   return true;
 }

@@ -92,6 +92,11 @@ class Renderer {
 
   // Clears the target to black, unless that was done or made needless.
   void clearIfPending();
+  // A solid, square-cornered, unturned rect filled as one rectangle on the
+  // software renderer (a full-screen cover costs a fill, not two big
+  // triangles); false when it must go as triangles.
+  bool fillPlainRect(const Rect& rect, const Bounds& local, const Context& ctx);
+
   void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
   void flush();
   void setClip(const std::optional<SDL_Rect>& clip);

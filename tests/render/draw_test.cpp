@@ -87,6 +87,30 @@ TEST_F(RenderFixture, AnUnturnedRectFillsItsWholeBox) {
   EXPECT_TRUE(near(p.at(100, 112), kBlack));
 }
 
+TEST_F(RenderFixture, APlainRectFillsAsItsTrianglesWouldToAPixelAtItsEdges) {
+  // Filled as one rectangle, a plain rect must look like its twin 200 lower,
+  // filled with a one-colour gradient (as triangles): the same inside, and
+  // at most a pixel apart where the two rasterisers round the edges.
+  for (float alpha : {1.0f, 0.5f}) {
+    auto plain = display::newRect(nullptr, 60.3f, 80.6f, 21.4f, 17.3f);  // x 49.6..71.0, y 71.95..89.25
+    auto twin = display::newRect(nullptr, 60.3f, 280.6f, 21.4f, 17.3f);
+    plain->setFillColor(1, 1, 1);
+    twin->setFillColor(Fill::gradient({1, 1, 1, 1}, {1, 1, 1, 1}));
+    plain->alpha = twin->alpha = alpha;
+    const headless::Picture p = frame();
+    for (int y = 66; y < 96; ++y)
+      for (int x = 45; x < 76; ++x) {
+        const bool nearEdge = std::abs(x + 0.5f - 49.6f) < 1 || std::abs(x + 0.5f - 71.0f) < 1 ||
+                              std::abs(y + 0.5f - 71.95f) < 1 || std::abs(y + 0.5f - 89.25f) < 1;
+        if (nearEdge) continue;
+        EXPECT_TRUE(near(p.at(x, y), p.at(x, y + 200), 0.01f)) << "at " << x << ", " << y << " alpha " << alpha;
+      }
+    EXPECT_TRUE(near(p.at(60, 80), {alpha, alpha, alpha, 1}));
+    display::remove(plain);
+    display::remove(twin);
+  }
+}
+
 TEST_F(RenderFixture, LaterChildrenOverlayAndNativeLayerDrawOnTop) {
   auto below = display::newRect(nullptr, 100, 100, 100, 100);
   below->setFillColor(1, 0, 0);
