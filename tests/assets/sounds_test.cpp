@@ -54,6 +54,7 @@ TEST(Sounds, AllAreMp3OfTheirLengths) {
       {"sounds/voxaviceSound x1.mp3", 1.0, 4.0},
       {"sounds/voxaviceSound x3.mp3", 4.0, 8.0},
       {"sounds/voxaviceSound x6.mp3", 10.0, 14.0},  // the boot cuts it after 10 s
+      {"sounds/voxavolveSong.mp3", 17.5, 18.5},  // under the evolution scene's 18.3 s
   };
   for (const Case& c : cases) {
     const auto bytes = readFile(assetPath(c.file));
