@@ -61,8 +61,11 @@ TEST(WhiteSilhouettes, EachIsWhiteAtItsSizeAndShapedLikeItsSpeciesStandingFrame)
     ASSERT_TRUE(white) << why;
     EXPECT_EQ(white->width, row.width);
     EXPECT_EQ(white->height, row.height);
+    int coloured = 0;
     for (std::size_t i = 0; i < white->rgba.size(); i += 4)
-      if (white->rgba[i + 3]) ASSERT_TRUE(white->rgba[i] == 255 && white->rgba[i + 1] == 255 && white->rgba[i + 2] == 255);
+      if (white->rgba[i + 3] && !(white->rgba[i] == 255 && white->rgba[i + 1] == 255 && white->rgba[i + 2] == 255))
+        ++coloured;
+    EXPECT_EQ(coloured, 0) << "pixels drawn in another colour than white";
 
     // Both shapes cropped to their opaque boxes and laid over each other.
     const auto sheet = loadPng(assetPath(std::string("imageSheets/") + row.key + "Sprite.png"), &why);
