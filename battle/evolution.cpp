@@ -25,11 +25,12 @@ using namespace evolution;
 namespace display = engine::display;
 using engine::transition::Easing;
 
-// The scene belongs to the pet screen it plays on: a teardown of that screen
-// closes it, and so does the end of the build (a new engine).
-struct EvolutionSceneSlot {
-  engine::Scope scope{};
-};
+// The scene plays on the pet screen, in a child of its scope: a teardown of
+// the pet screen closes it with everything it started.
+engine::Scope& runningScene() {
+  static engine::Scope scene;
+  return scene;
+}
 
 struct EvolutionScene : std::enable_shared_from_this<EvolutionScene> {
   engine::Scope scope;
@@ -208,11 +209,10 @@ void EvolutionScene::finalPhase() {
 
 void voxavolve(std::optional<std::string_view> /*target*/, bool noFightFinished) {
   auto& build = pet::build();
-  auto& slot = build.part<EvolutionSceneSlot>();
-  slot.scope.close();
+  // One scene at a time: a second call replaces the first.
+  runningScene().close();
   auto scene = std::make_shared<EvolutionScene>();
-  scene->scope = slot.scope = engine::Scope::open();
-  build.onTeardown([scope = scene->scope] { scope.close(); });
+  scene->scope = runningScene() = pet::screenScope().child();
   scene->noFightFinished = noFightFinished;
 
   isVOXAVOLVING = true;
