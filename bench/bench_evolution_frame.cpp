@@ -67,9 +67,8 @@ int main(int argc, char** argv) {
         mostObjects = std::max(mostObjects, scene.render.renderer->lastStats().objects);
       }
     }
-    return bench::reportFrameTimes("evolution peak frame (update + 640x1152 software render, " +
-                                       std::to_string(ms.size()) + " frames, up to " + std::to_string(mostObjects) +
-                                       " objects drawn)",
-                                   std::move(ms));
+    const std::string what = "evolution peak frame (update + 640x1152 software render, " + std::to_string(ms.size()) +
+                             " frames, up to " + std::to_string(mostObjects) + " objects drawn)";
+    return bench::reportFrameTimes(what, std::move(ms));
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/geometry.h"
 
@@ -43,6 +44,23 @@ constexpr float kMaxSkewPixels = 1.0f / 64;
 constexpr float kMaxCopyCoordinate = 1 << 20;
 
 bool sameValue(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+// Where an unturned box lands in pixels: its two corners as mapped and its
+// extent. No value when it is turned, or lies absurdly far off.
+struct PixelBox {
+  Point p0, p1;
+  float x0, y0, x1, y1;
+};
+std::optional<PixelBox> unturnedPixelBox(const Affine& m, const Bounds& local) {
+  if (!(std::fabs(m.b) * local.width() + std::fabs(m.c) * local.height() < kMaxSkewPixels)) return std::nullopt;
+  const Point p0 = m.apply(local.xMin, local.yMin), p1 = m.apply(local.xMax, local.yMax);
+  const PixelBox box{p0, p1, std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y)};
+  if (!(box.x0 > -kMaxCopyCoordinate && box.y0 > -kMaxCopyCoordinate && box.x1 < kMaxCopyCoordinate &&
+        box.y1 < kMaxCopyCoordinate)) {
+    return std::nullopt;
+  }
+  return box;
+}
 
 }  // namespace
 
@@ -274,14 +292,10 @@ void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, 
 bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
                            const Context& ctx) {
   if (!software_ || !tex.texture || tex.placeholder) return false;
-  const Affine& m = ctx.matrix;
-  if (!(std::fabs(m.b) * local.width() + std::fabs(m.c) * local.height() < kMaxSkewPixels)) return false;  // turned
-  const Point p0 = m.apply(local.xMin, local.yMin), p1 = m.apply(local.xMax, local.yMax);
-  const float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x);
-  const float y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
-  if (!(x0 > -kMaxCopyCoordinate && y0 > -kMaxCopyCoordinate && x1 < kMaxCopyCoordinate && y1 < kMaxCopyCoordinate)) {
-    return false;
-  }
+  const auto box = unturnedPixelBox(ctx.matrix, local);
+  if (!box) return false;
+  const Point p0 = box->p0, p1 = box->p1;
+  const float x0 = box->x0, x1 = box->x1, y0 = box->y0, y1 = box->y1;
   // Whole pixels: the top-left corner rounded and the size rounded, so that a
   // moving picture keeps its size (and its fitted copy).
   const int left = static_cast<int>(std::floor(x0 + 0.5f)), top = static_cast<int>(std::floor(y0 + 0.5f));
@@ -333,14 +347,9 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
 
 bool Renderer::fillPlainRect(const Rect& rect, const Bounds& local, const Context& ctx) {
   if (!software_ || rect.cornerRadius > 0 || rect.fill.kind != Fill::Kind::Solid) return false;
-  const Affine& m = ctx.matrix;
-  if (!(std::fabs(m.b) * local.width() + std::fabs(m.c) * local.height() < kMaxSkewPixels)) return false;  // turned
-  const Point p0 = m.apply(local.xMin, local.yMin), p1 = m.apply(local.xMax, local.yMax);
-  const float x0 = std::min(p0.x, p1.x), x1 = std::max(p0.x, p1.x);
-  const float y0 = std::min(p0.y, p1.y), y1 = std::max(p0.y, p1.y);
-  if (!(x0 > -kMaxCopyCoordinate && y0 > -kMaxCopyCoordinate && x1 < kMaxCopyCoordinate && y1 < kMaxCopyCoordinate)) {
-    return false;
-  }
+  const auto box = unturnedPixelBox(ctx.matrix, local);
+  if (!box) return false;
+  const float x0 = box->x0, x1 = box->x1, y0 = box->y0, y1 = box->y1;
   // The pixels whose centres lie inside, as the triangles would fill them.
   const SDL_Rect area = drawableArea();
   const int vx0 = std::max(static_cast<int>(std::ceil(x0 - 0.5f)), area.x);
