@@ -129,7 +129,7 @@ Outcome killRepeatedly(const fs::path& dir, bool inPlace, std::uint64_t seed, in
   save::resetStores();
 
   std::mt19937_64 random(seed);
-  std::uniform_int_distribution<int> delayUs(0, 25000);
+  std::uniform_int_distribution<int> delayUs(0, 15000);
   Outcome out;
   const auto end = std::chrono::steady_clock::now() + budget;
   while (out.kills < kills && std::chrono::steady_clock::now() < end && out.firstDamage.empty()) {
@@ -179,10 +179,12 @@ Outcome killRepeatedly(const fs::path& dir, bool inPlace, std::uint64_t seed, in
 class SaveCrash : public SaveTest {};
 
 TEST_F(SaveCrash, EveryKillLeavesEachStoreWithTheOldOrTheNewRecord) {
-  const Outcome out = killRepeatedly(docs.path(), /*inPlace=*/false, 20250314, 400, std::chrono::seconds(12));
+  // A fixed number of kills, so a busy machine makes the test slower, not
+  // weaker; the time limit is only a guard.
+  const Outcome out = killRepeatedly(docs.path(), /*inPlace=*/false, 20250314, 300, std::chrono::seconds(240));
   std::printf("%d kills, %d of them during a save\n", out.kills, out.caughtMidSave);
   EXPECT_EQ(out.firstDamage, "");
-  EXPECT_GE(out.kills, 100) << "too few kills to mean anything";
+  EXPECT_EQ(out.kills, 300);
   EXPECT_GT(out.caughtMidSave, 0) << "no kill landed during a save";
 }
 
