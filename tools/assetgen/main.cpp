@@ -22,6 +22,7 @@
 #include "tools/assetgen/misc_art.h"
 #include "tools/assetgen/sound.h"
 #include "tools/assetgen/ui_art.h"
+#include "tools/assetgen/people_art.h"
 #include "tools/assetgen/world_art.h"
 
 namespace fs = std::filesystem;
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   addThemeJobs(jobs);
   addSoundJobs(jobs);
   addWorldJobs(jobs);
+  addPeopleJobs(jobs);
   // The contact sheet lives beside the asset folder, not in it.
   const AssetTree beside(parent);
   jobs.push_back({"assets-contact-sheet.png",
