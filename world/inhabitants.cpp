@@ -1,25 +1,37 @@
 #include "world/inhabitants.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/display/display.h"
+#include "world/mart.h"
+#include "world/rest_centre.h"
 #include "world/visit_state.h"
-
-#include <utility>
 
 namespace world {
 
-void createNurse() {
-  WorldVisit& v = currentVisit();
-  // No area has its nurse yet; one left from before is taken away.
-  if (v.nurse.sprite) {
-    if (v.worldEngine) v.worldEngine->removeSprite(v.nurse.sprite, true);
-    engine::display::removeAndReset(v.nurse.sprite);
+bool onAButtonTouch(const engine::TouchEvent& event) {
+  WorldVisit* v = visit();
+  if (!v || event.phase != engine::TouchPhase::Began || !v->worldControlsEnabled) return true;
+  if (!v->worldEngine || !v->playerSprite) return true;
+  const auto tile = v->worldEngine->spriteTile(v->playerSprite.get());
+  if (!tile) return true;
+  const auto* objects = v->worldEngine->objectsAt(tile->level, tile->column, tile->row);
+  if (!objects) return true;
+  const std::string& pose = v->playerSprite->sequence();
+  for (const auto& p : objects->front()->properties) {
+    if (p.value != "true") continue;
+    if (p.name == "healLoc" && (pose == "up" || pose == "up stop")) {
+      restCenterGreeting();
+      return true;
+    }
+    if (p.name == "martLoc" && (pose == "left" || pose == "left stop")) {
+      martGreeting();
+      return true;
+    }
   }
+  return true;
 }
-
-void hideHealMachineLights() {}
-
-bool onAButtonTouch(const engine::TouchEvent&) { return true; }
 
 void startWorldBattle(std::optional<std::string> speciesKey, std::optional<int> level, std::function<void()> onWin) {
   WorldVisit& v = currentVisit();

@@ -1,19 +1,18 @@
 #pragma once
-// The call points of the world's rest centres, marts and battles, and the
-// people's (world/people.h). The nurse, the heal machine, the counters and
-// the world battle come with their own work: a world battle only says on
-// the console that it would start, and gives the controls back at once.
+// The call points of the world's counters and battles, and of the people
+// (world/people.h) and the rest centres (world/rest_centre.h). The world
+// battle comes with its own work: it only says on the console that it
+// would start, and gives the controls back at once.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/display/object.h"
 #include "world/people.h"
+#include "world/rest_centre.h"
 
 namespace world {
 
-void createNurse();
-void hideHealMachineLights();
 // The A button's talk to the rest-centre and mart counters.
 bool onAButtonTouch(const engine::TouchEvent& event);
 // A world battle against a wild opponent (no species) or a boss. onWin runs

@@ -24,6 +24,7 @@
 #include "tools/assetgen/battle_art.h"
 #include "tools/assetgen/sound.h"
 #include "tools/assetgen/ui_art.h"
+#include "tools/assetgen/people_art.h"
 #include "tools/assetgen/world_art.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   addSoundJobs(jobs);
   addWorldJobs(jobs);
   addEvolutionJobs(jobs);
+  addPeopleJobs(jobs);
   // The contact sheet lives beside the asset folder, not in it.
   const AssetTree beside(parent);
   jobs.push_back({"assets-contact-sheet.png",
