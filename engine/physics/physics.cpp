@@ -191,6 +191,7 @@ struct World::Impl : b2ContactListener {
     bd.angle = object->rotation / kDegPerRad;
     bd.fixedRotation = def.isFixedRotation;
     bd.bullet = def.isBullet;
+    bd.allowSleep = def.isSleepingAllowed;
     bd.linearDamping = def.linearDamping;
     bd.angularDamping = def.angularDamping;
     bd.gravityScale = def.gravityScale;

@@ -49,6 +49,9 @@ struct BodyDef {
   std::vector<ShapeDef> shapes{};  // empty: one rectangle outline with default material
   bool isFixedRotation = false;
   bool isBullet = false;
+  // A body that may sleep misses sensors and static bodies that appear
+  // where it rests (neither side is awake to meet them).
+  bool isSleepingAllowed = true;
   float linearDamping = 0;
   float angularDamping = 0;
   float gravityScale = 1;

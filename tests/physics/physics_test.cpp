@@ -270,3 +270,24 @@ TEST_F(PhysicsTest, TheEngineWideWorldStepsEveryFrameUntilStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, ARestingBodyThatMaySleepMissesASensorMadeWhereItRestsOneThatMayNotMeetsIt) {
+  for (bool maySleep : {true, false}) {
+    SCOPED_TRACE(maySleep);
+    World w({.gravityY = 9.8f});
+    floor(w);
+    auto box = rect(320, 480, 40, 40);
+    w.addBody(box, {.shapes = {{.bounce = 0}}, .isSleepingAllowed = maySleep});
+    frames(w, 120);  // long enough to fall asleep
+    auto gate = rect(320, 480, 100, 100);
+    auto gateId = w.addBody(gate, {.type = BodyType::Static, .shapes = {{.isSensor = true}}});
+    int began = 0;
+    w.addCollisionListener(gateId, [&](const CollisionEvent& e) { began += e.phase == physics::CollisionPhase::Began; });
+    frames(w, 5);
+    EXPECT_EQ(began, maySleep ? 0 : 1);
+  }
+}
+
+}  // namespace
