@@ -12,6 +12,7 @@
 #include "engine/time/timer.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
+#include "runner/dash_entry.h"
 #include "save/typed_readers.h"
 #include "world/world_shell.h"
 
@@ -47,6 +48,7 @@ void launchApp() {
   // The modes put their entries into the battle menu's table.
   world::installWorldEntry();
   chart::installChartEntry();
+  runner::installDashEntry();
   runStartupBranch();
 }
 

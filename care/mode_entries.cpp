@@ -24,9 +24,8 @@ void releaseWalk(pet::PetScreenBuild& b) {
 }  // namespace
 
 ModeEntries& modeEntries() {
-  // The built modes (the world, the chart) put their own entries in at launch.
-  static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, {},
-                             standin::showDashLevelSelect, standin::openLobby,        {}};
+  // The built modes (the world, the runner, the chart) put their own entries in at launch.
+  static ModeEntries entries{standin::enterOfflineBattle, standin::startOnlineBattle, {}, {}, standin::openLobby, {}};
   return entries;
 }
 
@@ -58,15 +57,6 @@ void startOnlineBattle(OnlineStart how) {
   pet::pauseCareTick();
   // The back button:
   pet::resumeCareTick();
-  b.isBusy = false;
-  releaseWalk(b);
-  battle::growth().fightInProgress = false;
-  attachBattleButtonTouch();
-}
-
-// As the close of the runner's level select (closeDashMenu).
-void showDashLevelSelect() {
-  pet::PetScreenBuild& b = pet::build();
   b.isBusy = false;
   releaseWalk(b);
   battle::growth().fightInProgress = false;

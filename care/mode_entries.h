@@ -6,11 +6,11 @@
 // A mode that is not built yet has a stand-in here that hands the pet screen
 // straight back, exactly as that mode's own end or back button does: the
 // offline battle as its end (without a fight there is no hunger to take),
-// the online battle as its connecting screen's back button, the runner as the
-// close of its level select and the lobby as its close. A built mode sits
-// above care and puts its own entry in when the run starts (launchApp): the
-// world (world::installWorldEntry) and the chart (chart::installChartEntry)
-// have no stand-in.
+// the online battle as its connecting screen's back button and the lobby as
+// its close. A built mode sits above care and puts its own entry in when the
+// run starts (launchApp): the world (world::installWorldEntry), the runner
+// (runner::installDashEntry) and the chart (chart::installChartEntry) have no
+// stand-in.
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -69,7 +69,6 @@ ModeEntries& modeEntries();
 namespace standin {
 void enterOfflineBattle();
 void startOnlineBattle(OnlineStart how);
-void showDashLevelSelect();
 void openLobby();
 }  // namespace standin
 

@@ -5,6 +5,7 @@
 
 #include "battle/growth.h"
 #include "care/battle_menu.h"
+#include "runner/dash_entry.h"
 #include "engine/platform/platform.h"
 #include "care/mode_entries.h"
 #include "chart/chart_screen.h"
@@ -192,6 +193,12 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
       ASSERT_TRUE(tap(exitBar));
     }
     advanceMs(r.settleMs);
+    if (std::string(r.entry) == "VOXA-DASH") {
+      // The level select stands until the battle button closes it.
+      ASSERT_TRUE(runner::dashView().dashLevelMenu);
+      pressBattle();
+      advanceMs(400);
+    }
     if (std::string(r.entry) == "EVOLUTION-CHART") {
       // The chart stands until its back button ends it.
       EXPECT_TRUE(b().isBusy);

@@ -9,6 +9,7 @@
 #include "chart/chart_entry.h"
 #include "pet/build_hooks.h"
 #include "pet/pet_screen_state.h"
+#include "runner/dash_entry.h"
 #include "save/save.h"
 #include "species/sheet_registry.h"
 #include "text/localisation.h"
@@ -28,6 +29,7 @@ void resetGame() {
                          standin::showDashLevelSelect, standin::openLobby,        {}};
   world::installWorldEntry();
   chart::installChartEntry();
+  runner::installDashEntry();
   app::soundOn = true;
 }
 
