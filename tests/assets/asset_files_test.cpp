@@ -29,6 +29,7 @@ std::vector<Sized> fixedSizePictures() {
       {"MISCimages/title.png", 588, 88},
       {"MISCimages/beam.png", 98, 1500},
       {"MISCimages/expBar.png", 499, 89},
+      {"MISCimages/portal.png", 48, 100},
       {"food/apple.png", 100, 112},
       {"food/pizza.png", 180, 171},
   };
@@ -62,7 +63,7 @@ std::vector<Sized> fixedSizePictures() {
 
 TEST(AssetFiles, EveryPictureHasItsSize) {
   const auto pictures = fixedSizePictures();
-  EXPECT_EQ(pictures.size(), 13u + 14u + 6u + 30u + 20u);
+  EXPECT_EQ(pictures.size(), 14u + 14u + 6u + 30u + 20u);
   for (const Sized& s : pictures) {
     const auto size = pngSize(assetPath(s.path));
     ASSERT_TRUE(size) << s.path << " is missing or not a PNG";

@@ -240,6 +240,16 @@ Canvas title() {
   return c;
 }
 
+// The runner's fly portal: a glowing upright ring, shown turned and tripled.
+Canvas portal() {
+  Canvas c(48, 100);
+  c.fillEllipse(24, 50, 23, 49, Rgba{90, 230, 255, 255});
+  c.fillEllipse(24, 50, 19, 44, Rgba{150, 90, 255, 255});
+  c.fillEllipse(24, 50, 14, 37, Rgba{40, 10, 90, 255});
+  for (int i = 0; i < 5; ++i) c.fillEllipse(24, 22 + i * 14, 3, 2, Rgba{200, 240, 255, 255});
+  return c;
+}
+
 void add(JobList& jobs, const char* path, int w, int h, std::function<Canvas()> draw) {
   jobs.push_back({path, [path = std::string(path), w, h, draw](const AssetTree& tree) {
                     const Canvas image = draw();
@@ -268,6 +278,7 @@ void addMiscJobs(JobList& jobs) {
   });
   add(jobs, "MISCimages/title.png", 588, 88, title);
   add(jobs, "MISCimages/expBar.png", 499, 89, expBar);
+  add(jobs, "MISCimages/portal.png", 48, 100, portal);
   add(jobs, "MISCimages/beam.png", 98, 1500, [] { return beam(98, 1500, Rgba{255, 220, 120, 255}); });
 }
 
