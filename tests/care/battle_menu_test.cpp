@@ -235,7 +235,7 @@ TEST_F(BattleMenuTest, AfterAnEntryIsChosenTheBattleButtonWaitsForIt) {
   care::modeEntries().showDashLevelSelect = [&] {
     ++opened;
     busyWhenOpened = b().isBusy;
-    care::standin::showDashLevelSelect();
+    runner::showDashLevelSelect();
   };
   build({.hunger = 4});
   openMenu();
@@ -251,6 +251,8 @@ TEST_F(BattleMenuTest, AfterAnEntryIsChosenTheBattleButtonWaitsForIt) {
   advanceMs(400);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(busyWhenOpened);
+  pressBattle();  // the level select's close
+  advanceMs(400);
   expectPetScreenUsable();
 }
 

@@ -25,8 +25,7 @@ void resetGame() {
   pet::buildHooks() = {};
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
-  care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, {},
-                         standin::showDashLevelSelect, standin::openLobby,        {}};
+  care::modeEntries() = {standin::enterOfflineBattle, standin::startOnlineBattle, {}, {}, standin::openLobby, {}};
   world::installWorldEntry();
   chart::installChartEntry();
   runner::installDashEntry();

@@ -6,7 +6,7 @@
 //             recording notification service, the sheet modules, the games
 //             service's record, no build hooks, no pet screen, the settings
 //             entry unset, no world visit, every mode at its stand-in and
-//             the built modes' own entries in (the world, the chart);
+//             the built modes' own entries in (the world, the runner, the chart);
 //   teardown  the same resets, then the stores closed and sound on again.
 // What launchApp installs for the whole run is installed on request:
 // installCareScreens (the care screens, the stats panel and the battle menu
