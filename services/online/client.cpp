@@ -1,6 +1,7 @@
 #include "services/online/client.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <random>
@@ -37,7 +38,13 @@ std::string randomHex(std::size_t bytes) {
 
 void initialiseLibrary() {
   static std::once_flag once;
-  std::call_once(once, [] { xmpp_initialize(); });
+  std::call_once(once, [] {
+    // A write to a connection the server has just dropped must fail with
+    // EPIPE, which the library reports as a disconnect, rather than end the
+    // whole game with SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
+    xmpp_initialize();
+  });
 }
 
 bool hasChild(xmpp_stanza_t* s, const char* name, const char* ns) {
@@ -67,7 +74,15 @@ std::string nickElement(const std::string& nickname) {
 
 std::string playersRoomOf(const std::string& domain) { return "everyone@players." + domain; }
 
-Client::Client(ClientConfig config) : config_(std::move(config)) {
+namespace {
+// libstrophe's socket-option callback, run for every socket it makes.
+int onLibrarySocket(xmpp_conn_t*, void* sock) {
+  if (sock) StepWatchdog::socketMade(*static_cast<int*>(sock));
+  return 0;
+}
+}  // namespace
+
+Client::Client(ClientConfig config) : config_(std::move(config)), watchdog_(config_.stepLimit) {
   config_.nickname = cutUtf8(config_.nickname, kMaxNicknameBytes);
   ServerAddress address;
   if (parseServerAddress(config_.server, address)) {
@@ -77,7 +92,7 @@ Client::Client(ClientConfig config) : config_(std::move(config)) {
     logLine("CONFIG: the server address is not host:port; using 127.0.0.1:5222");
     host_ = "127.0.0.1";
   }
-  loopback_ = isLoopbackHost(host_);
+  loopback_ = isLoopbackHost(host_) && !config_.requireTls;
   initialiseLibrary();
   logger_.handler = &Client::onLibraryLog;
   logger_.userdata = this;
@@ -146,6 +161,7 @@ void Client::signIn() {
 void Client::freshConnection() {
   if (conn_) xmpp_conn_release(conn_);
   conn_ = xmpp_conn_new(ctx_);
+  xmpp_conn_set_sockopt_callback(conn_, &onLibrarySocket);
   handlersAdded_ = false;
   // Flags can be set only while the connection is down: here.
   if (loopback_) {
@@ -174,6 +190,7 @@ void Client::startRegistration() {
   freshConnection();
   xmpp_conn_set_jid(conn_, config_.domain.c_str());
   logLine("LOGIN: registering a new account");
+  StepWatchdog::Guard guard(watchdog_);
   if (xmpp_connect_raw(conn_, host_.c_str(), port_, &Client::onConnection, this) != XMPP_EOK) {
     phase_ = Phase::Waiting;
     retryAt_ = std::chrono::steady_clock::now() + backoff_;
@@ -190,6 +207,7 @@ void Client::startLogin() {
   xmpp_conn_set_jid(conn_, full.c_str());
   xmpp_conn_set_pass(conn_, password_.c_str());
   logLine("LOGIN: signing in as " + login_);
+  StepWatchdog::Guard guard(watchdog_);
   if (xmpp_connect_client(conn_, host_.c_str(), port_, &Client::onConnection, this) != XMPP_EOK) {
     phase_ = Phase::Waiting;
     retryAt_ = std::chrono::steady_clock::now() + backoff_;
@@ -345,7 +363,12 @@ void Client::afterDisconnect() {
 }
 
 std::vector<ClientEvent> Client::step() {
-  xmpp_run_once(ctx_, 0);
+  {
+    StepWatchdog::Guard guard(watchdog_);
+    watchdog_.arm();
+    xmpp_run_once(ctx_, 0);
+    watchdog_.disarm();
+  }
   if (disconnected_) afterDisconnect();
   if (phase_ == Phase::Waiting && std::chrono::steady_clock::now() >= retryAt_) startAttempt();
   std::vector<ClientEvent> out;

@@ -23,7 +23,9 @@
 // connection must be TLS, checked against `trustedCertificate` when given
 // (else the system's authorities). libstrophe's TLS handshake blocks inside
 // the step that starts it: one step then costs one handshake (a few ms on a
-// LAN); every other step stays non-blocking.
+// LAN), and at most `stepLimit`: a server that goes silent mid-handshake has
+// its connection cut then, and the sign-in is retried as after any failure
+// (step_watchdog.h). Every other step stays non-blocking.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "services/online/stanza_reader.h"
+#include "services/online/step_watchdog.h"
 
 namespace services::online {
 
@@ -43,6 +46,10 @@ struct ClientConfig {
   std::filesystem::path accountFile;      // the credentials file
   std::string trustedCertificate;         // CA file for TLS, optional
   std::string nickname;                   // shown to others; cut to 64 bytes
+  bool requireTls = false;                // TLS even to a loopback address
+  // The longest one step may block (a TLS handshake) before its connection
+  // is cut.
+  std::chrono::milliseconds stepLimit{2000};
 };
 
 struct OnlinePlayer {
@@ -152,6 +159,7 @@ class Client {
   std::string host_;
   unsigned short port_ = 5222;
   xmpp_log_t logger_{};
+  StepWatchdog watchdog_;
   xmpp_ctx_t* ctx_ = nullptr;
   xmpp_conn_t* conn_ = nullptr;
 
