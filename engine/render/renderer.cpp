@@ -399,6 +399,7 @@ bool Renderer::copyQuarterTurned(const std::string& path, const Bounds& local,
   const SDL_Rect to{static_cast<int>(std::floor(centre.x - width / 2.0f + 0.5f)),
                     static_cast<int>(std::floor(centre.y - height / 2.0f + 0.5f)), width, height};
   flush();
+  clearIfPending();  // the frame's clear goes first, or it would wipe the copy
   SDL_SetTextureAlphaMod(source.texture, alpha);
   SDL_RenderCopyEx(sdl_, source.texture, nullptr, &to, clockwise ? 90 : 270, nullptr, SDL_FLIP_NONE);
   SDL_SetTextureAlphaMod(source.texture, 255);

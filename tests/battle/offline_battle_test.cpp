@@ -240,3 +240,52 @@ TEST_F(OfflineBattle, TeardownAfterABattleLeavesTheLiveCountsUnchanged) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+// One win short: level 9 of a "budlet" (threshold 10) with the bar one unit
+// from full.
+TEST_F(OfflineBattle, AWinThatReachesTheThresholdEvolvesAndEndsOnce) {
+  presetTips();
+  const struct {
+    int happiness;
+    const char* newForm;
+  } cases[] = {{2, "ampheel"}, {3, "embrik"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.newForm);
+    build({.species = "bublet", .level = 9, .exp = 1990, .hunger = 4, .happiness = c.happiness});
+    battle::enterOfflineBattle("nibbo", 1);
+    ASSERT_TRUE(advanceUntil([] { return battle::isVOXAVOLVING; }, 30 * 120));
+    EXPECT_EQ(saved("zindle"), c.newForm);
+    EXPECT_EQ(saved("hunger"), 4);  // the battle has not ended yet
+    ASSERT_TRUE(runOut(30 * 60));
+    EXPECT_FALSE(battle::isVOXAVOLVING);
+    EXPECT_EQ(saved("level"), 10);
+    EXPECT_EQ(saved("happiness"), 6);
+    EXPECT_EQ(saved("hunger"), 3);  // the battle's end ran once
+    advanceMs(3000);
+    EXPECT_EQ(saved("hunger"), 3);
+    EXPECT_EQ(care::battleButtonHandler(), care::BattleButtonHandler::BattleButtonTouch);
+    pet::teardownGameScreen();
+  }
+}
+
+TEST_F(OfflineBattle, TeardownAfterAnEvolutionLeavesTheLiveCountsUnchanged) {
+  presetTips();
+  build({.species = "bublet", .level = 9});
+  pet::teardownGameScreen();
+  advanceFrames(2);
+  const auto before = engine().liveCounts();
+  build({.species = "bublet", .level = 9, .exp = 1990});
+  battle::enterOfflineBattle("nibbo", 1);
+  ASSERT_TRUE(runOut());
+  EXPECT_EQ(saved("zindle"), "embrik");
+  advanceMs(500);
+  pet::teardownGameScreen();
+  advanceFrames(2);
+  EXPECT_EQ(engine().liveCounts(), before);
+}
+
+}  // namespace
+}  // namespace battletest
