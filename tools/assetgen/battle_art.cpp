@@ -81,26 +81,18 @@ Canvas youLose() {
   return c;
 }
 
-void add(JobList& jobs, const char* path, int w, int h, std::function<Canvas()> draw) {
-  jobs.push_back({path, [path = std::string(path), w, h, draw](const AssetTree& tree) {
-                    const Canvas image = draw();
-                    AssetTree::expectSize(path, image, w, h);
-                    tree.writePng(path, image);
-                  }});
-}
-
 }  // namespace
 
 void addBattleJobs(JobList& jobs) {
-  add(jobs, "MISCimages/ready.png", 757, 423,
+  addPictureJob(jobs, "MISCimages/ready.png", 757, 423,
       [] { return wordPlate(757, 423, "READY", Rgba{90, 200, 120, 255}, Rgba{30, 120, 60, 255}); });
-  add(jobs, "MISCimages/count.png", 757, 423,
+  addPictureJob(jobs, "MISCimages/count.png", 757, 423,
       [] { return wordPlate(757, 423, "COUNT", Rgba{255, 190, 70, 255}, Rgba{220, 90, 30, 255}); });
-  add(jobs, "MISCimages/healthBar.png", 480, 92, healthBar);
-  add(jobs, "MISCimages/energyBall.png", 144, 144,
+  addPictureJob(jobs, "MISCimages/healthBar.png", 480, 92, healthBar);
+  addPictureJob(jobs, "MISCimages/energyBall.png", 144, 144,
       [] { return glowBall(144, Rgba{240, 250, 255, 255}, Rgba{80, 140, 255, 255}); });
-  add(jobs, "MISCimages/zindleAttack.png", 150, 112, zindleAttack);
-  add(jobs, "MISCimages/youLose.png", 802, 102, youLose);
+  addPictureJob(jobs, "MISCimages/zindleAttack.png", 150, 112, zindleAttack);
+  addPictureJob(jobs, "MISCimages/youLose.png", 802, 102, youLose);
 }
 
 }  // namespace assetgen

@@ -250,36 +250,28 @@ Canvas portal() {
   return c;
 }
 
-void add(JobList& jobs, const char* path, int w, int h, std::function<Canvas()> draw) {
-  jobs.push_back({path, [path = std::string(path), w, h, draw](const AssetTree& tree) {
-                    const Canvas image = draw();
-                    AssetTree::expectSize(path, image, w, h);
-                    tree.writePng(path, image);
-                  }});
-}
-
 }  // namespace
 
 void addMiscJobs(JobList& jobs) {
-  add(jobs, "MISCimages/t1.png", 280, 320, logoDevice);
-  add(jobs, "MISCimages/t2.png", 184, 112, logoScreen);
-  add(jobs, "MISCimages/lightBar.png", 594, 104, lightBar);
-  add(jobs, "MISCimages/arrow.png", 223, 61, arrow);
-  add(jobs, "MISCimages/hand.png", 68, 81, hand);
-  add(jobs, "MISCimages/voxavolveLight.png", 329, 329, flashLight);
-  add(jobs, "MISCimages/scrollViewLine.png", 640, 159, menuRow);
-  add(jobs, "MISCimages/backButton.png", 503, 267, [] {
+  addPictureJob(jobs, "MISCimages/t1.png", 280, 320, logoDevice);
+  addPictureJob(jobs, "MISCimages/t2.png", 184, 112, logoScreen);
+  addPictureJob(jobs, "MISCimages/lightBar.png", 594, 104, lightBar);
+  addPictureJob(jobs, "MISCimages/arrow.png", 223, 61, arrow);
+  addPictureJob(jobs, "MISCimages/hand.png", 68, 81, hand);
+  addPictureJob(jobs, "MISCimages/voxavolveLight.png", 329, 329, flashLight);
+  addPictureJob(jobs, "MISCimages/scrollViewLine.png", 640, 159, menuRow);
+  addPictureJob(jobs, "MISCimages/backButton.png", 503, 267, [] {
     return textButton(503, 267, "BACK", 10, Rgba{90, 160, 255, 255}, Rgba{40, 80, 200, 255}, true);
   });
-  add(jobs, "MISCimages/gear.png", 72, 72, gear);
-  add(jobs, "MISCimages/cleanBeam.png", 67, 1500, [] { return beam(67, 1500, Rgba{110, 220, 255, 255}); });
-  add(jobs, "MISCimages/delete.png", 123, 64, [] {
+  addPictureJob(jobs, "MISCimages/gear.png", 72, 72, gear);
+  addPictureJob(jobs, "MISCimages/cleanBeam.png", 67, 1500, [] { return beam(67, 1500, Rgba{110, 220, 255, 255}); });
+  addPictureJob(jobs, "MISCimages/delete.png", 123, 64, [] {
     return textButton(123, 64, "DELETE", 3, Rgba{255, 90, 90, 255}, Rgba{190, 30, 40, 255}, false);
   });
-  add(jobs, "MISCimages/title.png", 588, 88, title);
-  add(jobs, "MISCimages/expBar.png", 499, 89, expBar);
-  add(jobs, "MISCimages/portal.png", 48, 100, portal);
-  add(jobs, "MISCimages/beam.png", 98, 1500, [] { return beam(98, 1500, Rgba{255, 220, 120, 255}); });
+  addPictureJob(jobs, "MISCimages/title.png", 588, 88, title);
+  addPictureJob(jobs, "MISCimages/expBar.png", 499, 89, expBar);
+  addPictureJob(jobs, "MISCimages/portal.png", 48, 100, portal);
+  addPictureJob(jobs, "MISCimages/beam.png", 98, 1500, [] { return beam(98, 1500, Rgba{255, 220, 120, 255}); });
 }
 
 }  // namespace assetgen
