@@ -1,5 +1,6 @@
 #include "pet/pet_screen.h"
 
+#include "battle/battle_flags.h"
 #include "battle/games_service.h"
 #include "battle/growth.h"
 #include "engine/display/display.h"
@@ -46,6 +47,7 @@ void removeWhatTheBuildDrew(PetScreenBuild& b) {
     engine::display::removeAndReset(*overlay);
   engine::display::removeAndReset(actionButtonGroup);
   careTickTimer = {};
+  battle::setOppZindleName(std::nullopt);
 }
 
 }  // namespace

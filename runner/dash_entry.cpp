@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/sound_setting.h"
+#include "battle/evolution.h"
 #include "battle/exp_award.h"
 #include "battle/games_service.h"
 #include "battle/growth.h"
@@ -256,6 +257,41 @@ void showReplayHomePanel() {
                             }});
 }
 
+// The lost run's evolution, in the run's own scope: the cut-scene without a
+// battle end, 2000 ms later the frozen scene goes and the pet screen glides
+// home, and once the scene is over the new pet glides to its place. Only
+// then do the bars take releases; isBusy stays set for Home or REPLAY.
+void startDashEvolution(const RunPtr& run) {
+  auto& s = state();
+  s.view.evolving = true;
+  battle::voxavolve(std::nullopt, true);
+  const auto scope = run->scope;
+  const std::weak_ptr<RunRecord> weak = run;
+  scope.after(kEvolutionClearMs, [scope, weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    const auto& g = battle::growth();
+    auto wait = scope.child();
+    wait.onEnterFrame([wait, scope, weak](const engine::FrameEvent&) {
+      if (battle::isVOXAVOLVING) return;
+      wait.close();
+      auto live = weak.lock();
+      const auto finish = [] { state().view.evolving = false; };
+      if (!live || !pet::petSprite) return finish();
+      scope.transitionTo(pet::petSprite, {.time = kHomeGlideMs, .x = battle::growth().homePetX,
+                                          .y = live->dashHomeY, .rotation = 0, .onComplete = finish});
+    });
+    removeDashGroup(*self);
+    if (const auto& background = pet::build().backgroundImage)
+      scope.transitionTo(background, {.time = kHomeGlideMs, .x = g.homeBackgroundX, .y = g.homeBackgroundY,
+                                      .xScale = 1, .yScale = 1, .rotation = 0});
+    if (pet::petSprite)
+      scope.transitionTo(pet::petSprite, {.time = kHomeGlideMs, .x = g.homePetX, .y = self->dashHomeY, .rotation = 0});
+    if (pet::actionButtonGroup)
+      scope.transitionTo(pet::actionButtonGroup, {.time = kHomeGlideMs, .x = g.homeButtonsX, .y = g.homeButtonsY});
+  });
+}
+
 void onDashOver(const RunPtr& run) {
   auto& s = state();
   const auto mode = s.mode;
@@ -264,6 +300,7 @@ void onDashOver(const RunPtr& run) {
     afterAward(mode, [run] {
       auto& st = state();
       st.view.evolutionDue = dashEvolutionCheck();
+      if (st.view.evolutionDue) startDashEvolution(run);
       const int happiness = save::currentSlotInt(save::happinessKeys, 0);
       save::setSaveArray(save::happinessKeys[static_cast<std::size_t>(save::currentSlot())],
                          happinessAfterLoss(happiness));
@@ -276,11 +313,13 @@ void leavePanel() {
   auto& s = state();
   display::remove(s.view.panel);
   s.view.panel = nullptr;
+  s.view.replayBar = s.view.homeBar = nullptr;
   s.view.panelLive = false;
 }
 
 void onReplayTouch(const TouchEvent& e) {
   auto& s = state();
+  if (s.view.evolving) return;
   if (e.phase == TouchPhase::Began) app::playBeep();
   if (e.phase != TouchPhase::Ended || !s.view.panelLive) return;
   const int level = s.view.run ? s.view.run->dashLevel : 1;
@@ -295,6 +334,7 @@ void onReplayTouch(const TouchEvent& e) {
 
 void onHomeTouch(const TouchEvent& e) {
   auto& s = state();
+  if (s.view.evolving) return;
   if (e.phase == TouchPhase::Began) app::playBeep();
   if (e.phase != TouchPhase::Ended || !s.view.panelLive) return;
   leavePanel();
@@ -363,6 +403,7 @@ void startDash(int level) {
   s.mode.close();
   s.mode = pet::screenScope().child();
   s.view.evolutionDue = false;
+  s.view.evolving = false;
   s.view.finishBanner = nullptr;
 
   auto petNow = pet::petSprite;

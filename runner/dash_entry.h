@@ -9,6 +9,12 @@
 // select's in its own, each run's in its own (the run record's), the end's
 // panel in the mode's. A REPLAY closes the old run's scope, so none of its
 // delayed steps can act on the new run.
+//
+// A lost run whose evolution test passes plays the cut-scene under the
+// panel; the frozen scene goes and the pet screen glides home meanwhile.
+// The bars take nothing until the scene is over and the pet is home (the
+// scene replaces the pet and Home would clear isBusy under it), and isBusy
+// stays set until Home or REPLAY.
 #include <array>
 #include <memory>
 
@@ -24,6 +30,9 @@ inline constexpr double kFinishBannerMs = 7000;
 inline constexpr double kLossWaitMs = 500;
 inline constexpr double kPanelSlideMs = 300;
 inline constexpr double kHomeGlideMs = 1000;
+// After a lost run's evolution starts: the frozen scene goes and the pet
+// screen glides home.
+inline constexpr double kEvolutionClearMs = 2000;
 
 // Puts showDashLevelSelect into the battle menu's table.
 void installDashEntry();
@@ -41,6 +50,7 @@ struct DashView {
   engine::ObjectPtr replayBar{}, homeBar{};
   bool panelLive = false;     // the bars take releases
   bool evolutionDue = false;  // the last lost run passed the evolution test
+  bool evolving = false;      // its evolution path runs: the bars take nothing
   engine::ObjectPtr finishBanner{};
 };
 const DashView& dashView();

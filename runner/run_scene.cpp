@@ -112,8 +112,14 @@ RunPtr buildRun(const engine::Scope& parent, RunSetup setup) {
   r.scope = parent.child();
   r.dashLevel = setup.level;
   r.pet = setup.pet;
+  // A record kept after its run (the mode's view holds the last one) keeps
+  // none of its objects alive.
   r.scope.onClose([weak = std::weak_ptr<RunRecord>(run)] {
-    if (auto live = weak.lock()) removeDashGroup(*live);
+    if (auto live = weak.lock()) {
+      removeDashGroup(*live);
+      live->pet = nullptr;
+      live->dashTouchArea = live->dashBackground = live->dashGround = live->dashTower = nullptr;
+    }
   });
 
   r.dashGroup = display::newGroup();

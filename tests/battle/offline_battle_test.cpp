@@ -3,6 +3,7 @@
 // file keeps them, and the teardown.
 #include <cmath>
 
+#include "battle/battle_flags.h"
 #include "battle/fight/attack.h"
 #include "battle/fight/battle_hud.h"
 #include "battle/fight/battle_rules.h"
@@ -232,10 +233,12 @@ TEST_F(OfflineBattle, TeardownAfterABattleLeavesTheLiveCountsUnchanged) {
   build({.species = "bublet", .level = 5});
   battle::enterOfflineBattle("nibbo", 1);
   ASSERT_TRUE(runOut());
+  EXPECT_EQ(battle::getOppZindleName(), "nibbo");  // kept after the battle
   advanceMs(500);
   pet::teardownGameScreen();
   advanceFrames(2);
   EXPECT_EQ(engine().liveCounts(), before);
+  EXPECT_FALSE(battle::getOppZindleName());  // the teardown clears it
 }
 
 }  // namespace

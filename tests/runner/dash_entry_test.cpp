@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/evolution_timeline.h"
 #include "battle/games_service.h"
 #include "battle/growth.h"
 #include "care/battle_menu.h"
@@ -143,6 +144,7 @@ TEST_F(DashEntryTest, ALostRunAwardsRaisesHappinessAndReplayStartsTheSameLevelAf
 
 TEST_F(DashEntryTest, HomeAfterALossGivesThePetScreenBack) {
   build("embrik", 12, 0);
+  const auto before = engine().liveCounts();
   startLevel(1);
   ASSERT_TRUE(view().run);
   advanceMs(2000);
@@ -154,6 +156,7 @@ TEST_F(DashEntryTest, HomeAfterALossGivesThePetScreenBack) {
   EXPECT_FALSE(b().isBusy);
   EXPECT_TRUE(battle::gamesService.notificationOkay);
   EXPECT_TRUE(b().walkHalted);  // the walk stays halted
+  EXPECT_EQ(engine().liveCounts(), before);
   ASSERT_TRUE(tap(b().battleButtonTouch));
   advanceMs(150);
   EXPECT_TRUE(findByName("VOXA-DASH"));
@@ -162,7 +165,7 @@ TEST_F(DashEntryTest, HomeAfterALossGivesThePetScreenBack) {
 TEST_F(DashEntryTest, AFinishShowsTheBannerAwardsStoresTime3AndGoesHome) {
   for (int level : {3, 1}) {
     SCOPED_TRACE(level);
-    build("embrik", 12, 4);
+    build("bublet", 10, 4);  // would evolve after a loss
     startLevel(level);
     ASSERT_TRUE(view().run);
     advanceMs(2000);
@@ -175,10 +178,93 @@ TEST_F(DashEntryTest, AFinishShowsTheBannerAwardsStoresTime3AndGoesHome) {
     ASSERT_TRUE(advanceUntil([] { return !pet::build().isBusy; }, 30 * 120));
     EXPECT_EQ(save::getSaveArray("time3"), save::Value(level == 3 ? 2 : 1));
     EXPECT_EQ(stored(save::happinessKeys), 4);  // a finish leaves happiness alone
+    EXPECT_EQ(save::currentSpecies(), "bublet");  // and never evolves
+    EXPECT_FALSE(battle::isVOXAVOLVING);
     advanceMs(1200);
     EXPECT_TRUE(battle::gamesService.notificationOkay);
     pet::teardownGameScreen();
   }
+}
+
+// A "budlet" at level 10 evolves after any lost run. The cut-scene plays
+// under the panel; the bars take nothing until it is over and the pet is
+// home, so REPLAY cannot start a run that the old run's steps would strip,
+// and isBusy holds (the battle button only beeps) until Home or REPLAY.
+TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelWhoseBarsWaitForTheSceneToEnd) {
+  build("bublet", 10, 4);
+  startLevel(1);
+  ASSERT_TRUE(view().run);
+  advanceMs(2000);
+  auto lost = view().run;
+  lost->dashOver = true;
+  ASSERT_TRUE(awaitPanel());
+  EXPECT_TRUE(view().evolutionDue);
+  EXPECT_TRUE(view().evolving);
+  EXPECT_TRUE(battle::isVOXAVOLVING);
+  EXPECT_EQ(save::currentSpecies(), "embrik");
+  EXPECT_TRUE(lost->dashGroup);  // frozen until the scene has run 2 s
+
+  release(view().replayBar);
+  release(view().homeBar);
+  advanceFrames(1);
+  EXPECT_EQ(view().run, lost);
+  EXPECT_TRUE(view().panel);
+  EXPECT_TRUE(b().isBusy);
+
+  advanceMs(runner::kEvolutionClearMs + runner::kHomeGlideMs);
+  EXPECT_FALSE(lost->dashGroup);
+  const auto& g = battle::growth();
+  EXPECT_NEAR(b().backgroundImage->x, g.homeBackgroundX, 1);
+  EXPECT_NEAR(pet::actionButtonGroup->y, g.homeButtonsY, 1);
+  EXPECT_TRUE(battle::isVOXAVOLVING);
+
+  ASSERT_TRUE(advanceUntil([] { return !battle::isVOXAVOLVING; }, 30 * 40));
+  EXPECT_TRUE(view().evolving);  // the new pet still glides home
+  EXPECT_TRUE(b().isBusy);
+  release(view().homeBar);
+  EXPECT_TRUE(view().panel);
+  ASSERT_TRUE(advanceUntil([] { return !runner::dashView().evolving; }, 30 * 2));
+  EXPECT_NEAR(pet::petSprite->x, g.homePetX, 1);
+  EXPECT_NEAR(pet::petSprite->y, lost->dashHomeY, 1);
+  EXPECT_FLOAT_EQ(pet::petSprite->rotation, 0);
+  EXPECT_EQ(stored(save::happinessKeys), 6);
+  EXPECT_EQ(save::currentSpecies(), "embrik");
+
+  // The panel is up: the mode still holds the screen.
+  EXPECT_TRUE(b().isBusy);
+  ASSERT_TRUE(tap(b().battleButtonTouch));
+  advanceMs(150);
+  EXPECT_FALSE(findByName("VOXA-DASH"));
+
+  release(view().replayBar);
+  ASSERT_TRUE(view().run);
+  ASSERT_NE(view().run, lost);
+  EXPECT_FALSE(lost->scope.isOpen());
+  advanceMs(runner::kEvolutionClearMs + 3000);
+  EXPECT_TRUE(view().run->dashGroup);
+  EXPECT_EQ(pet::petSprite->parent(), view().run->dashGroup);
+  EXPECT_TRUE(b().isBusy);
+  EXPECT_FALSE(battle::gamesService.notificationOkay);
+}
+
+TEST_F(DashEntryTest, HomeAfterTheEvolutionGivesBackThePetScreenWithTheNewForm) {
+  build("bublet", 10, 2);  // happiness 2 takes the other branch
+  const auto before = engine().liveCounts();
+  startLevel(2);
+  advanceMs(2000);
+  view().run->dashOver = true;
+  ASSERT_TRUE(awaitPanel());
+  ASSERT_TRUE(advanceUntil([] { return !runner::dashView().evolving; }, 30 * 40));
+  EXPECT_EQ(save::currentSpecies(), "ampheel");
+  release(view().homeBar);
+  advanceMs(1200);
+  EXPECT_FALSE(b().isBusy);
+  EXPECT_TRUE(battle::gamesService.notificationOkay);
+  EXPECT_FALSE(battle::isVOXAVOLVING);
+  EXPECT_EQ(engine().liveCounts(), before);  // nothing of the run or the scene is left
+  ASSERT_TRUE(tap(b().battleButtonTouch));
+  advanceMs(150);
+  EXPECT_TRUE(findByName("VOXA-DASH"));
 }
 
 }  // namespace
