@@ -95,6 +95,10 @@ void Renderer::drawFrame() {
   // The clear waits for the first thing drawn: an opaque picture copied over
   // the whole target makes it needless.
   clearPending_ = true;
+  // Untextured triangles blend by the draw mode, whose default is none: set
+  // it even on a frame that skips the clear, or translucent shapes over a
+  // full-screen picture would come out opaque.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   const Context root{{view_.scale, 0, 0, view_.scale, view_.offsetX, view_.offsetY}, 1};
   // The overlay and the native layer are drawn after the stage, whether or
   // not they hang in it.

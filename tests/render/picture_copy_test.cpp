@@ -259,6 +259,18 @@ TEST_F(RenderFixture, CopiedPicturesBlendByTheirAlphaAndTheirAncestors) {
   }
 }
 
+// An opaque picture over the whole screen makes the frame's clear needless;
+// a translucent shape over it must still blend, on a fresh renderer too
+// (the shot of a headless run makes one).
+TEST_F(RenderFixture, ATranslucentShapeBlendsOverAFullScreenPicture) {
+  images::internal::addPicture("test/blue_screen.png", 4, 4, solidPixels(4, 4, 0, 0, 255));
+  display::newImageRect(nullptr, "test/blue_screen.png", 640, 1152)->translate(320, 576);
+  auto panel = display::newRoundedRect(nullptr, 320, 576, 400, 800, 5);
+  panel->setFillColor(0, 0, 0, 0.6f);
+  EXPECT_TRUE(near(frame().at(320, 576), {0, 0, 0.4f, 1}));
+  EXPECT_TRUE(near(frame().at(320, 50), {0, 0, 1, 1}));
+}
+
 // A software renderer of our own, to look at its statistics and textures.
 struct SoftwareTarget {
   std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> surface{
