@@ -85,6 +85,7 @@ const std::vector<Field>& fields() {
       {"onlineServer", &FixedSettings::onlineServer, isHostAndPort},
       {"onlineServerCertificate", &FixedSettings::onlineServerCertificate, isAbsolutePathOrEmpty},
       {"onlineNickname", &FixedSettings::onlineNickname, isPlainLine},
+      {"lobbyOperatorName", &FixedSettings::lobbyOperatorName, isPlainLine},
   };
   return list;
 }

@@ -41,6 +41,10 @@ struct FixedSettings {
   std::string onlineServerCertificate;
   // The name other players see; empty: one made from the account.
   std::string onlineNickname;
+  // The lobby user whose notices the lobby shows; it must hold a character
+  // that no player's user name may hold (a hyphen, say), since the server
+  // registers no such name for a player. Empty: no notices.
+  std::string lobbyOperatorName;
 
   // "https://<privacyPolicyHost>/voxa-r9privacypolicy".
   std::string privacyPolicyAddress() const;

@@ -8,6 +8,7 @@
 #include "battle/random_number.h"
 #include "engine/platform/platform.h"
 #include "lobby/cloud_client.h"
+#include "lobby/lobby_state.h"
 #include "save/save_stores.h"
 #include "services/notifications/local_notifications.h"
 #include "species/sheet_registry.h"
@@ -33,6 +34,13 @@ void runLoadSteps() {
        .trustedCertificate = fixedSettings().onlineServerCertificate,
        .nickname = fixedSettings().onlineNickname}));
   lobby::setUpCloudClient(fixedSettings().API_KEY, fixedSettings().SECRET_KEY);
+  lobby::setUpLobbyConnection({.transport = {.server = fixedSettings().onlineServer,
+                                             .trustedCertificate = fixedSettings().onlineServerCertificate},
+                               .accountFile = engine::platform::documentsDirectory() / kLobbyAccountsFile,
+                               .operatorName = fixedSettings().lobbyOperatorName});
+  // Connects under the saved user name from the first frames on (the saves
+  // are read below, before the loop first runs).
+  lobby::startUpConnectCloudClient();
 
   soundOn = true;
   save::loadStores(engine::platform::documentsDirectory());

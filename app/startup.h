@@ -9,7 +9,9 @@
 //   5  sprite-sheet modules; platformNameAtLoad; the local-notification service
 //   6  the fixed settings; randomNumber and gamesService on the online server
 //      (nothing requested)
-//   7  cloudClient with its key and secret, cloudClientLoop polling every frame
+//   7  cloudClient with its key and secret, cloudClientLoop polling every frame,
+//      the lobby's connection on the online server; a connection under the
+//      saved user name is scheduled for the first frame
 //   8  soundOn := true
 //   9  the three save stores opened and written back; sixteen-slot migration
 //   10 soundOn := the stored "sound"
@@ -21,6 +23,9 @@ namespace app {
 
 // The online account's credentials, in the documents folder (mode 0600).
 inline constexpr const char* kOnlineAccountFile = "onlineAccount.json";
+// The lobby accounts' passwords, one per user name, in the documents folder
+// (mode 0600).
+inline constexpr const char* kLobbyAccountsFile = "lobbyAccounts.json";
 
 // Steps 1 to 13.
 void runLoadSteps();

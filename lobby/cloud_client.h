@@ -1,24 +1,63 @@
 #pragma once
 // cloudClient: the multiplayer cloud client of the online lobby, made while
 // the app loads with the service's application key and signing secret, and
-// polled every frame for the whole run by cloudClientLoop.
+// stepped every frame for the whole run by cloudClientLoop.
 //
-// No connection is made at load. Until the lobby connects it to the online
-// server the client stays inert: it reports "not connected" and a poll has
-// no traffic to process.
+// It speaks to the lobby in user names and result codes; underneath, each
+// user name is an account of its own on the online server
+// (services/cloud/lobby_transport.h), on a connection of its own: the games
+// service's account and connection are never touched by anything here.
+//
+// Accounts: the first connection under a user name registers its account,
+// with a random password kept in "lobbyAccounts.json" in the documents
+// folder (mode 0600, written through the save layer), never logged. A later
+// connection under the same name logs in with it.
+//
+// Listeners (set by the lobby, lobby/lobby_state.h) are called only from
+// process(), on the game thread. A request or send made while not connected
+// has no effect: no listener is called for it.
 //
 // SECRET: the application key and the signing secret are credentials. The
 // client keeps them to itself; nothing here prints, logs or returns them.
+// (The online server authenticates each account by its own password; the
+// key and secret identify the app and are only held.)
 #include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "services/cloud/lobby_transport.h"
 
 namespace lobby {
 
 inline constexpr const char* kNotConnected = "not connected";
 
+// Result codes of the client.
+inline constexpr int kResultSuccess = 0;
+inline constexpr int kResultLoginRefused = 3;      // the server refused the stored password: reported once
+inline constexpr int kResultNameTaken = 4;         // registering the name found its account taken
+inline constexpr int kResultConnectionError = 5;   // no connection, or the connection broke
+inline constexpr int kResultMessageRefused = 6;    // a send refused before it left (too long, not text)
+
+// The listeners of the client, as the lobby registers them.
+struct CloudListeners {
+  std::function<void(int result)> connectDone;
+  std::function<void(int result)> onSubscribeLobbyDone;
+  std::function<void(int result, const std::vector<std::string>& names)> onGetOnlineUsersDone;
+  std::function<void(const std::string& sender, const std::string& text)> onPrivateChatReceived;
+  std::function<void(int result)> onSendPrivateChatDone;
+};
+
 class CloudClient {
  public:
+  CloudClient();
+  ~CloudClient();
+  CloudClient(CloudClient&&) noexcept;
+  CloudClient& operator=(CloudClient&&) noexcept;
+
   // Takes the credentials; connects nowhere.
   void init(std::string applicationKey, std::string signingSecret);
   bool isInitialised() const { return initialised_; }
@@ -27,31 +66,81 @@ class CloudClient {
   // Whether these are the credentials it holds; tells nothing else.
   bool holdsCredentials(std::string_view applicationKey, std::string_view signingSecret) const;
 
-  bool isConnected() const { return false; }
-  std::string connectionState() const { return kNotConnected; }
+  // Where it connects and where it keeps the accounts' passwords. Without a
+  // transport (the state after init) the client stays inert.
+  void setTransport(std::unique_ptr<services::cloud::LobbyTransport> transport);
+  void setAccountFile(std::filesystem::path file) { accountFile_ = std::move(file); }
+  void setListeners(CloudListeners listeners) { listeners_ = std::move(listeners); }
 
-  // Processes pending traffic and callbacks; without a connection there
-  // are none.
+  // Connects under the user name: logs in with its stored password, or
+  // registers its account first when none is stored. The outcome goes to
+  // connectDone: 0 connected, 4 the name is taken (the account exists and
+  // is not ours), 3 the stored password was refused, 5 a connection error.
+  // A connection that is up is ended first, as the lobby's own disconnect.
+  void connectAs(const std::string& userName);
+  // Whether an account for the name is stored here (its password is known).
+  bool hasAccountFor(const std::string& userName) const;
+
+  bool isConnected() const;
+  // A connection (or a registration) is under way.
+  bool isConnecting() const { return connecting_; }
+  // The user name of the connection that is up; empty otherwise.
+  const std::string& connectedName() const;
+  std::string connectionState() const;
+
+  // --- the operations the lobby calls ---
+  // Joins the lobby; the answer comes to onSubscribeLobbyDone.
+  void subscribeLobby();
+  // The answer comes to onGetOnlineUsersDone with the user names of every
+  // user in the lobby, this player's own included.
+  void requestOnlineUsers();
+  // Sends the text unchanged to the user; it reaches their
+  // onPrivateChatReceived with our user name as the sender (also when the
+  // recipient is ourselves). The result comes to onSendPrivateChatDone: 0,
+  // or 6 for a text over 4 KiB or not valid UTF-8 (nothing is sent then).
+  void sendPrivateChat(const std::string& userName, const std::string& text);
+  // The lobby's own disconnect: connectDone hears nothing of it (it is no
+  // connection error), so nothing reconnects under the old name.
+  void disconnect();
+  // Asks the server to delete the room; an empty id does nothing.
+  void deleteRoom(const std::string& roomId);
+
+  // Processes pending traffic and calls the listeners.
   void process();
   // How many polls it has had (one per frame once the loop is installed).
   std::uint64_t pollCount() const { return polls_; }
 
  private:
+  struct Account;
+  void handle(const services::cloud::TransportEvent& event);
+  bool storeAccount(const std::string& userName, const std::string& password);
+  std::string storedPassword(const std::string& userName) const;
+
   std::string applicationKey_;
   std::string signingSecret_;
   bool initialised_ = false;
   std::uint64_t polls_ = 0;
+  std::unique_ptr<services::cloud::LobbyTransport> transport_;
+  std::filesystem::path accountFile_;
+  CloudListeners listeners_;
+  std::string wantedName_;      // the name of the connection being made or up
+  std::string connectedName_;   // the name of the connection that is up
+  std::string pendingPassword_; // SECRET: the password of a registration under way
+  bool registering_ = false;
+  bool connecting_ = false;
 };
 
 // The one client of the run.
 extern CloudClient cloudClient;
 
-// The per-frame listener: lets cloudClient process its traffic.
+// The per-frame listener: lets cloudClient process its traffic, then runs
+// the lobby's reconnect schedule (lobby_state.h).
 void cloudClientLoop();
 
 // Start-up: makes cloudClient afresh with the credentials and installs
 // cloudClientLoop as a per-frame listener for the rest of the run (a second
-// set-up replaces the listener of the first).
+// set-up replaces the listener of the first). The client stays inert until
+// a transport is given (lobby_state.h's setUpLobbyConnection does).
 void setUpCloudClient(std::string applicationKey, std::string signingSecret);
 
 }  // namespace lobby

@@ -20,7 +20,7 @@ TLS = "urn:ietf:params:xml:ns:xmpp-tls"
 SASL = "urn:ietf:params:xml:ns:xmpp-sasl"
 REGISTER_FEATURE = "http://jabber.org/features/iq-register"
 USER = "online-server-probe"
-COMPONENTS = ("rooms", "players", "board")
+COMPONENTS = ("rooms", "players", "lobby", "board")
 
 
 class Stream:

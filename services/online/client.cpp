@@ -1,16 +1,14 @@
 #include "services/online/client.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
-#include <mutex>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
 #include "services/online/jid.h"
+#include "services/online/xmpp_support.h"
 
 namespace services::online {
 namespace {
@@ -24,48 +22,6 @@ constexpr std::size_t kBoardRows = 10;
 
 void logLine(const std::string& line) { engine::print("ONLINE " + line); }
 
-std::string randomHex(std::size_t bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::random_device device;  // the kernel's generator on Linux
-  std::string out;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    const unsigned v = device() & 0xFF;
-    out += kDigits[v >> 4];
-    out += kDigits[v & 0xF];
-  }
-  return out;
-}
-
-void initialiseLibrary() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    // A write to a connection the server has just dropped must fail with
-    // EPIPE, which the library reports as a disconnect, rather than end the
-    // whole game with SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
-    xmpp_initialize();
-  });
-}
-
-bool hasChild(xmpp_stanza_t* s, const char* name, const char* ns) {
-  return s && xmpp_stanza_get_child_by_name_and_ns(s, name, ns) != nullptr;
-}
-
-bool isResult(xmpp_stanza_t* reply) {
-  const char* type = reply ? xmpp_stanza_get_type(reply) : nullptr;
-  return type && std::strcmp(type, "result") == 0;
-}
-
-// The first child element's name inside <error/>, e.g. "conflict".
-std::string errorCondition(xmpp_stanza_t* reply) {
-  xmpp_stanza_t* error = reply ? xmpp_stanza_get_child_by_name(reply, "error") : nullptr;
-  for (xmpp_stanza_t* c = error ? xmpp_stanza_get_children(error) : nullptr; c; c = xmpp_stanza_get_next(c)) {
-    const char* name = xmpp_stanza_get_name(c);
-    if (name && std::strcmp(name, "text") != 0) return name;
-  }
-  return reply ? "error" : "no answer";
-}
-
 std::string nickElement(const std::string& nickname) {
   return "<nick xmlns='" + std::string(kNsNick) + "'>" + xmlEscape(nickname) + "</nick>";
 }
@@ -73,14 +29,6 @@ std::string nickElement(const std::string& nickname) {
 }  // namespace
 
 std::string playersRoomOf(const std::string& domain) { return "everyone@players." + domain; }
-
-namespace {
-// libstrophe's socket-option callback, run for every socket it makes.
-int onLibrarySocket(xmpp_conn_t*, void* sock) {
-  if (sock) StepWatchdog::socketMade(*static_cast<int*>(sock));
-  return 0;
-}
-}  // namespace
 
 Client::Client(ClientConfig config) : config_(std::move(config)), watchdog_(config_.stepLimit) {
   config_.nickname = cutUtf8(config_.nickname, kMaxNicknameBytes);
@@ -93,7 +41,7 @@ Client::Client(ClientConfig config) : config_(std::move(config)), watchdog_(conf
     host_ = "127.0.0.1";
   }
   loopback_ = isLoopbackHost(host_) && !config_.requireTls;
-  initialiseLibrary();
+  initialiseXmppLibrary();
   logger_.handler = &Client::onLibraryLog;
   logger_.userdata = this;
   ctx_ = xmpp_ctx_new(nullptr, &logger_);
@@ -161,7 +109,7 @@ void Client::signIn() {
 void Client::freshConnection() {
   if (conn_) xmpp_conn_release(conn_);
   conn_ = xmpp_conn_new(ctx_);
-  xmpp_conn_set_sockopt_callback(conn_, &onLibrarySocket);
+  xmpp_conn_set_sockopt_callback(conn_, &watchLibrarySocket);
   handlersAdded_ = false;
   // Flags can be set only while the connection is down: here.
   if (loopback_) {
