@@ -13,6 +13,26 @@
 // game loop after a back-off of 0.25 s doubling to 30 s, without limit; any
 // other result changes nothing (a refused login is logged once and not
 // retried).
+//
+// For the lobby's screens:
+//   - requests and sends: cloudClient.requestOnlineUsers(),
+//     cloudClient.sendPrivateChat(name, text), cloudClient.disconnect(),
+//     cloudClient.deleteRoom(ROOM_ID) (cloud_client.h); the texts to send
+//     are made by private_chat_message.h (groupChatMessage,
+//     privateChatMessage, which writes the body's keys in the safe order);
+//     the invitation's YES sends through inviteToBattle
+//     (private_chat_receiver.h), which remembers it for the answer.
+//   - names and texts: refuse what isCleanText (lobby_text.h) refuses, with
+//     the screen's own message for a refused name or text.
+//   - the user-name YES: claimUserName instead of writing entry 7, and wait
+//     on nameClaim() (below); Erase Username: eraseLobbyLists().
+//   - a conversation is reached by its partner: findConversation(partner);
+//     the inbox's row label and the reply's recipient are
+//     Conversation::partner, never a cut of `username`.
+//   - redraw on change: compare liveChatFiled and Conversation::filed (the
+//     lists are capped, so their sizes stop growing).
+//   - noNotify and moreThanOneGroupChat are battle::runFlags() (the banners
+//     read them there).
 #include <cstdint>
 #include <deque>
 #include <filesystem>
