@@ -219,12 +219,14 @@ void CloudClient::handle(const TransportEvent& event) {
       call(listeners_.connectDone, kResultConnectionError);
       return;
     case Kind::Disconnected:
-      connecting_ = registering_ = false;
-      connectedName_.clear();
+      // disconnect() has already reset what it ended, and a connection made
+      // since then is not this one.
       if (event.requested) {
         logLine("CONNECT: disconnected");
         return;
       }
+      connecting_ = registering_ = false;
+      connectedName_.clear();
       logLine("CONNECT: connection lost, " + event.text);
       call(listeners_.connectDone, kResultConnectionError);
       return;

@@ -77,10 +77,7 @@ class XmppLobbyTransport final : public LobbyTransport {
   }
 
   void connect(const Credentials& credentials) override {
-    if (conn_) {
-      dropConnection();
-      emit({.kind = TransportEvent::Kind::Disconnected, .requested = true});
-    }
+    dropConnection();  // whatever was up or under way: the caller moves on
     credentials_ = credentials;
     if (credentials.registerFirst) {
       startRegistration();

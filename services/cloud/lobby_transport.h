@@ -85,7 +85,7 @@ class LobbyTransport {
  public:
   virtual ~LobbyTransport() = default;
   // Starts connecting (registering first when asked). A connection that is
-  // up or under way is dropped first, as a requested disconnect.
+  // up or under way is dropped first, silently: no event comes of it.
   virtual void connect(const Credentials& credentials) = 0;
   // Ends the connection; the next steps report Disconnected with
   // `requested`. Nothing happens when there is none.
