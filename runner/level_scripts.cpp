@@ -11,6 +11,9 @@
 namespace runner {
 namespace {
 
+// A console line for each segment that a run reaches.
+void logSegment(int segment) { engine::print("dash segment " + std::to_string(segment)); }
+
 // ---------------------------------------------------------------------------
 // Level 1: level-1 blocks and spikes made at (x, 1500 + offset), travelling
 // to y -2000 over their base time / the speed factor.
@@ -123,6 +126,7 @@ void level1Step(const std::weak_ptr<RunRecord>& weak) {
   if (!run) return;
   const int k = ++run->segmentCount;
   if (run->dashOver) return;
+  logSegment(k);
   if (const auto* step = stepOf(1, k); step && step->tier) run->dashTier = *step->tier;
   if (const char* line = level1Line(k)) engine::print(line);
   if (k == 6) {
@@ -343,6 +347,7 @@ void scriptedStep(const std::weak_ptr<RunRecord>& weak) {
   if (run->dashOver) return;
   const SegmentStep* step = stepOf(level, k);
   if (!step) return;
+  logSegment(k);
   if (step->tier) run->dashTier = *step->tier;
   layOut(*run, level == 2 ? level2(k) : level3(k));
   if (!step->finishBox) armNextStep(*run);

@@ -2,55 +2,22 @@
 // stored pet the player opens the battle menu, picks "BATTLE", shakes
 // during COUNT until the power is 100, and lets the battle run out. The
 // save files must hold what the outcome predicts, and the same seed and
-// script must give the same files twice.
+// script must give the same files twice. A pet one win short of its
+// threshold evolves when it wins.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "species/lookups.h"
 #include "tests/support/build_paths.h"
-#include "tests/support/run_program.h"
+#include "tests/support/stored_saves.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 using nlohmann::json;
-
-json readJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
-
-std::string readText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Slot 1 holds the pet; both battle tips are marked as shown.
-void layDownSaves(const std::filesystem::path& dir, const json& pet) {
-  json record = {{"save", 1},    {"speed", 0},           {"power", 0},  {"defence", 0},
-                 {"HP", 0},      {"bgColor", "nothing"}, {"buttonColor", "nothing"},
-                 {"sound", false}, {"time2", 0},         {"time3", 0},  {"settingsClicked", 0},
-                 {"alert1", false}, {"alert2", false}};
-  const std::pair<const char*, json> families[] = {{"zindle", "nothing"}, {"level", 0},    {"EXP", 0},
-                                                   {"hunger", 0},         {"happiness", 0}, {"poop", 0},
-                                                   {"numPizza", 0},       {"numApple", 0}, {"sick", 0}};
-  for (int slot = 1; slot <= 4; ++slot)
-    for (const auto& [family, value] : families)
-      record[slot == 1 ? std::string(family) : family + std::to_string(slot)] = value;
-  record.update(pet);
-  std::ofstream(dir / "finalSave.txt") << record.dump();
-  std::ofstream(dir / "newNewSaveArra.txt") << json(std::vector<bool>(60, false)).dump();
-  json misc = json(std::vector<bool>(30, false));
-  misc[0] = true;  // entry 1: the dodge tip was shown
-  misc[1] = true;  // entry 2: the shake tip
-  std::ofstream(dir / "newSaveArray.1.1.txt") << misc.dump();
-}
 
 // The pet screen stands from about 1.2 s. The battle button sits at
 // (560, 1030); the menu's "BATTLE" at (320, 630) once it is in. COUNT opens
@@ -67,26 +34,10 @@ at 10700 shake
 at 11000 shake
 )";
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
-
-RunResult runVoxa(const std::filesystem::path& root, const std::filesystem::path& data, int seed, double ms,
-            const std::vector<std::string>& extra = {}) {
-  const auto script = root / "battle.script";
-  std::ofstream(script) << kScript;
-  const auto config = root / "config";
-  std::filesystem::create_directories(config);
-  std::vector<std::string> args = {test::voxaBinary().string(), "--headless", "--data-dir", data.string(),
-                                   "--script", script.string(), "--seed", std::to_string(seed),
-                                   "--ms", std::to_string(static_cast<long long>(ms))};
-  args.insert(args.end(), extra.begin(), extra.end());
-  RunResult run;
-  const auto out = root / ("output-" + data.filename().string() + ".txt");
-  run.status = test::runProgram(args, {"XDG_CONFIG_HOME=" + config.string()}, out);
-  run.output = readText(out);
-  return run;
+// Both battle tips are marked as shown.
+void layDown(const std::filesystem::path& data, const json& pet) {
+  std::filesystem::create_directories(data);
+  test::layDownSaves(data, pet, {1, 2});
 }
 
 TEST(BattleScriptedRun, ABattleRunsOutAndTheFileHoldsItsOutcomeTwiceAlike) {
@@ -96,15 +47,14 @@ TEST(BattleScriptedRun, ABattleRunsOutAndTheFileHoldsItsOutcomeTwiceAlike) {
   std::string files[2];
   for (int i = 0; i < 2; ++i) {
     const auto data = root / ("data" + std::to_string(i));
-    std::filesystem::create_directories(data);
-    layDownSaves(data, pet);
-    const RunResult run = runVoxa(root.path(), data, 7, 120000);
+    layDown(data, pet);
+    const test::ScriptedRun run = test::runScripted(root.path(), data, kScript, 7, 120000);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("shake 18"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("POWER_ADD = 100"), std::string::npos) << run.output;
-    files[i] = readText(data / "finalSave.txt");
+    files[i] = test::readText(data / "finalSave.txt");
 
-    const json record = readJson(data / "finalSave.txt");
+    const json record = test::readJson(data / "finalSave.txt");
     ASSERT_TRUE(record.is_object());
     EXPECT_EQ(record["zindle"], "embrik");
     EXPECT_EQ(record["hunger"], 2);  // one less after every battle
@@ -122,6 +72,43 @@ TEST(BattleScriptedRun, ABattleRunsOutAndTheFileHoldsItsOutcomeTwiceAlike) {
     }
   }
   EXPECT_EQ(files[0], files[1]);
+}
+
+// A "budlet" at level 9 with its bar one unit from full: any win gains level
+// 10 and evolves it in the cut-scene (happiness 3 takes the "embrik"
+// branch). The seeds are tried in turn until one wins; the seeded draws
+// make each outcome fixed, and a lost battle leaves the pet as it was.
+TEST(BattleScriptedRun, APetOneWinShortOfItsThresholdWinsAndEvolvesInTheFile) {
+  test::TempDir root("voxa-battle-evolve");
+  const json pet = {{"zindle", "bublet"}, {"level", 9}, {"EXP", 1990}, {"hunger", 4}, {"happiness", 3}};
+  bool won = false;
+  for (int seed = 1; seed <= 6 && !won; ++seed) {
+    SCOPED_TRACE(seed);
+    const auto data = root / ("data" + std::to_string(seed));
+    layDown(data, pet);
+    const test::ScriptedRun run = test::runScripted(root.path(), data, kScript, seed, 120000);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const json record = test::readJson(data / "finalSave.txt");
+    ASSERT_TRUE(record.is_object());
+    EXPECT_EQ(record["hunger"], 3);
+    if (record["zindle"] == "bublet") {  // lost
+      EXPECT_EQ(record["level"], 9);
+      EXPECT_EQ(record["happiness"], 2);
+      continue;
+    }
+    won = true;
+    std::printf("seed %d won the battle\n", seed);
+    EXPECT_EQ(record["zindle"], "embrik");
+    EXPECT_EQ(record["level"], 10);
+    EXPECT_EQ(record["happiness"], 6);
+    // The new form's stats at its level.
+    const auto stats = species::statsAtLevel("embrik", 10);
+    EXPECT_NEAR(record["speed"].get<double>(), stats.speed, 0.5);
+    EXPECT_NEAR(record["power"].get<double>(), stats.power, 0.5);
+    EXPECT_NEAR(record["defence"].get<double>(), stats.defence, 0.5);
+    EXPECT_NEAR(record["HP"].get<double>(), stats.HP, 0.5);
+  }
+  EXPECT_TRUE(won) << "no seed of 1 to 6 won";
 }
 
 }  // namespace
