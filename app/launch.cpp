@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "engine/time/timer.h"
+#include "lobby/lobby.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
 #include "runner/dash_entry.h"
@@ -51,6 +52,7 @@ void launchApp() {
   chart::installChartEntry();
   battle::installOfflineBattleEntry();
   runner::installDashEntry();
+  lobby::installLobbyEntry();
   runStartupBranch();
 }
 

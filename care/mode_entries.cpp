@@ -24,9 +24,9 @@ void releaseWalk(pet::PetScreenBuild& b) {
 }  // namespace
 
 ModeEntries& modeEntries() {
-  // The built modes (the world, the chart, the offline battle, the runner)
-  // put their own entries in at launch.
-  static ModeEntries entries{{}, standin::startOnlineBattle, {}, {}, standin::openLobby, {}};
+  // The built modes (the world, the chart, the offline battle, the runner,
+  // the lobby) put their own entries in at launch.
+  static ModeEntries entries{{}, standin::startOnlineBattle, {}, {}, {}, {}};
   return entries;
 }
 
@@ -47,12 +47,6 @@ void startOnlineBattle(OnlineStart how) {
   b.isBusy = false;
   releaseWalk(b);
   battle::growth().fightInProgress = false;
-  attachBattleButtonTouch();
-}
-
-// As the lobby's close.
-void openLobby() {
-  pet::build().isBusy = false;
   attachBattleButtonTouch();
 }
 

@@ -5,12 +5,12 @@
 //
 // A mode that is not built yet has a stand-in here that hands the pet screen
 // straight back, exactly as that mode's own end or back button does: the
-// online battle as its connecting screen's back button and the lobby as its
-// close. A built mode sits above care and puts its own entry in when the run
-// starts (launchApp): the world (world::installWorldEntry), the chart
-// (chart::installChartEntry), the offline battle
-// (battle::installOfflineBattleEntry) and the runner
-// (runner::installDashEntry) have no stand-in.
+// online battle as its connecting screen's back button. A built mode sits
+// above care and puts its own entry in when the run starts (launchApp): the
+// world (world::installWorldEntry), the chart (chart::installChartEntry), the
+// offline battle (battle::installOfflineBattleEntry), the runner
+// (runner::installDashEntry) and the lobby (lobby::installLobbyEntry) have no
+// stand-in.
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -68,7 +68,6 @@ ModeEntries& modeEntries();
 // The stand-ins themselves.
 namespace standin {
 void startOnlineBattle(OnlineStart how);
-void openLobby();
 }  // namespace standin
 
 // The end of a battle puts onBattleButtonTouch back this long after taking it off.

@@ -9,6 +9,7 @@
 #include "engine/platform/platform.h"
 #include "care/mode_entries.h"
 #include "chart/chart_screen.h"
+#include "lobby/lobby.h"
 #include "tests/care/care_fixture.h"
 
 namespace caretest {
@@ -199,6 +200,13 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
       pressBattle();
       advanceMs(400);
     }
+    if (std::string(r.entry) == "VOXA-ONLINE") {
+      // The lobby stands until its menu's Back closes it.
+      EXPECT_TRUE(b().isBusy);
+      ASSERT_TRUE(lobby::lobbyIsOpen());
+      ASSERT_TRUE(tap(findByName("Back outline")));
+      EXPECT_FALSE(lobby::lobbyIsOpen());
+    }
     if (std::string(r.entry) == "EVOLUTION-CHART") {
       // The chart stands until its back button ends it.
       EXPECT_TRUE(b().isBusy);
@@ -331,7 +339,9 @@ TEST_F(BattleMenuTest, ThePlayerPickerAndTheLobbyStartFromTheSubmenu) {
   };
   care::modeEntries().openLobby = [&lobby] {
     ++lobby;
-    care::standin::openLobby();
+    // As the lobby's close.
+    pet::build().isBusy = false;
+    care::attachBattleButtonTouch();
   };
   build({.hunger = 4});
   openOnlineMenu();

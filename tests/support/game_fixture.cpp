@@ -8,6 +8,7 @@
 #include "care/settings_entry.h"
 #include "care/settings_menu.h"
 #include "chart/chart_entry.h"
+#include "lobby/lobby.h"
 #include "pet/build_hooks.h"
 #include "pet/pet_screen_state.h"
 #include "runner/dash_entry.h"
@@ -26,11 +27,13 @@ void resetGame() {
   pet::buildHooks() = {};
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
-  care::modeEntries() = {{}, standin::startOnlineBattle, {}, {}, standin::openLobby, {}};
+  care::modeEntries() = {{}, standin::startOnlineBattle, {}, {}, {}, {}};
+  lobby::closeLobby();
   world::installWorldEntry();
   chart::installChartEntry();
   battle::installOfflineBattleEntry();
   runner::installDashEntry();
+  lobby::installLobbyEntry();
   app::soundOn = true;
 }
 
