@@ -15,6 +15,22 @@ namespace {
 
 using lobby::lobbyState;
 
+class LobbyNameTest : public LobbyScreensTest {
+ protected:
+  // A name submitted on the user-name screen, opened without the erase so
+  // that the saved name's connection stays up, to a server that has stopped
+  // answering.
+  void submitToASilentServer(const std::string& name) {
+    buildPetScreen();
+    signIn("an");
+    serverUp = false;
+    openLobbyFromMenu();
+    lobby::getUserName();
+    advanceFrames(1);
+    typeAndSubmit(name);
+  }
+};
+
 TEST_F(LobbyScreensTest, TheMenuLiesOverTheHeldPetScreenAndItsBackGivesItBack) {
   buildPetScreen();
   signIn("an");
@@ -211,16 +227,8 @@ TEST_F(LobbyScreensTest, ANameInUseIsRefusedBeforeYesAndANameDifferingInCaseIsNo
 
 // While the connection under a saved name cannot answer, each check waits
 // 2000 ms of its own and ends with "Connection Error"; the screen stays.
-TEST_F(LobbyScreensTest, ACheckWithoutAnAnswerEndsWithAConnectionErrorAfterTwoSeconds) {
-  buildPetScreen();
-  signIn("an");
-  serverUp = false;
-  openLobbyFromMenu();
-  // The user-name screen without the erase, so that the saved name's
-  // connection stays up and silent.
-  lobby::getUserName();
-  advanceFrames(1);
-  typeAndSubmit("Bo");
+TEST_F(LobbyNameTest, ACheckWithoutAnAnswerEndsWithAConnectionErrorAfterTwoSeconds) {
+  submitToASilentServer("Bo");
   advanceMs(1900);
   EXPECT_EQ(shownText("userNameMessage"), "");
   advanceMs(200);
@@ -255,14 +263,8 @@ TEST_F(LobbyScreensTest, YesWithNoServerComesBackWithAConnectionErrorInsteadOfWa
   EXPECT_TRUE(save::getNewNewSaveArray(7).is_null());
 }
 
-TEST_F(LobbyScreensTest, TheUserNameScreensBackLeavesTheLobbyAndAPendingCheckActsOnNothing) {
-  buildPetScreen();
-  signIn("an");
-  serverUp = false;
-  openLobbyFromMenu();
-  lobby::getUserName();
-  advanceFrames(1);
-  typeAndSubmit("Bo");
+TEST_F(LobbyNameTest, TheUserNameScreensBackLeavesTheLobbyAndAPendingCheckActsOnNothing) {
+  submitToASilentServer("Bo");
   ASSERT_TRUE(tapText("Back"));
   EXPECT_FALSE(lobby::lobbyIsOpen());
   EXPECT_FALSE(pet::build().isBusy);

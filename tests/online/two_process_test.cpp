@@ -12,6 +12,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/online_server.h"
 #include "tests/support/run_program.h"
+#include "tests/support/saved_pet.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -20,25 +21,6 @@ namespace {
 using nlohmann::json;
 
 void writeJson(const std::filesystem::path& file, const json& value) { std::ofstream(file) << value.dump(); }
-
-// Slot 1 holds a grown embrik, fed and content, so the pet screen stands
-// and the toast may show.
-void layDownSaves(const std::filesystem::path& dir) {
-  json record = {{"save", 1},        {"speed", 0},           {"power", 0},       {"defence", 0},
-                 {"HP", 0},          {"bgColor", "nothing"}, {"buttonColor", "nothing"},
-                 {"sound", false},   {"time2", 0},           {"time3", 0},       {"settingsClicked", 0},
-                 {"alert1", false},  {"alert2", false}};
-  const std::pair<const char*, json> families[] = {{"zindle", "nothing"}, {"level", 0},      {"EXP", 1},
-                                                   {"hunger", 0},         {"happiness", 0}, {"poop", 0},
-                                                   {"numPizza", 0},       {"numApple", 0},  {"sick", 0}};
-  for (int slot = 1; slot <= 4; ++slot)
-    for (const auto& [family, value] : families)
-      record[slot == 1 ? std::string(family) : family + std::to_string(slot)] = value;
-  record.update({{"zindle", "embrik"}, {"level", 12}, {"hunger", 6}, {"happiness", 6}});
-  writeJson(dir / "finalSave.txt", record);
-  writeJson(dir / "newNewSaveArra.txt", json(std::vector<bool>(60, false)));
-  writeJson(dir / "newSaveArray.1.1.txt", json(std::vector<bool>(30, false)));
-}
 
 // The battle button (560, 1030); "ONLINE" (320, 740); in its submenu "Show
 // Invites" (320, 576) and "Select Players" (320, 686); the picker's first
@@ -65,7 +47,7 @@ Copy prepare(const TempDir& root, const std::string& name, const char* script, c
   Copy c{root / (name + "-data"), root / (name + "-config"), root / (name + ".script"), root / (name + ".out")};
   std::filesystem::create_directories(c.data);
   std::filesystem::create_directories(c.config / "voxa-r9");
-  layDownSaves(c.data);
+  layDownGrownPetSaves(c.data);
   writeJson(c.config / "voxa-r9" / "settings.json",
             {{"onlineServer", server.address()}, {"onlineNickname", name}, {"randomNumberHost", server.httpAddress()}});
   std::ofstream(c.script) << script;

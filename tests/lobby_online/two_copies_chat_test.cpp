@@ -1,0 +1,140 @@
+// Two real game processes on one machine, headless in real time, against
+// scripts/online-server: each takes a user name on the lobby's user-name
+// screen, both write in the group chat, then one opens a private
+// conversation with the other from the players list and the other answers
+// it from the inbox.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/build_paths.h"
+#include "tests/support/online_server.h"
+#include "tests/support/run_program.h"
+#include "tests/support/saved_pet.h"
+#include "tests/support/temp_dir.h"
+
+namespace test {
+namespace {
+
+// The battle button (560, 1030); "ONLINE" (320, 740); "VOXA-ONLINE" in its
+// submenu (320, 356). In the lobby: "Erase Username" (537, 625), the YES of
+// a confirmation (220, 488), "VOXA-GROUPCHAT" (320, 335), "VOXA-TAMERS
+// ONLINE" (320, 235), "VOXA-MESSAGES" (320, 435); a list's first row
+// (320, 195); the player menu's "Private Message" (320, 245); a chat's Back
+// (170, 605) and Send (470, 605).
+std::string takeName(const std::string& name) {
+  return "at 2000 tap 560 1030\n"
+         "at 3000 tap 320 740\n"
+         "at 4000 tap 320 356\n"
+         "at 5000 tap 537 625\n"
+         "at 5600 tap 220 488\n"
+         "at 6500 text " + name + "\n"
+         "at 7000 key return\n"
+         "at 8000 tap 220 488\n"
+         "at 10000 tap 320 335\n";
+}
+
+const std::string kAliceScript = takeName("Alice") +
+                                 "at 11000 text hello from Alice\n"
+                                 "at 11500 tap 470 605\n"
+                                 // To the inbox, and the answer to Bob.
+                                 "at 19000 tap 170 605\n"
+                                 "at 19500 tap 320 435\n"
+                                 "at 20000 tap 320 195\n"
+                                 "at 21000 text hey Bob\n"
+                                 "at 21500 tap 470 605\n";
+const std::string kBobScript = takeName("Bob") +
+                               "at 13000 text hi Alice\n"
+                               "at 13500 tap 470 605\n"
+                               // From the players list, a private word to Alice.
+                               "at 15000 tap 170 605\n"
+                               "at 15500 tap 320 235\n"
+                               "at 16500 tap 320 195\n"
+                               "at 17000 tap 320 245\n"
+                               "at 17800 text psst Alice\n"
+                               "at 18300 tap 470 605\n";
+
+struct Copy {
+  std::filesystem::path data, config, script, output;
+  int pid = -1;
+};
+
+Copy prepare(const TempDir& root, const std::string& name, const std::string& script, const OnlineServer& server) {
+  Copy c{root / (name + "-data"), root / (name + "-config"), root / (name + ".script"), root / (name + ".out")};
+  std::filesystem::create_directories(c.data);
+  std::filesystem::create_directories(c.config / "voxa-r9");
+  layDownGrownPetSaves(c.data);
+  std::ofstream(c.config / "voxa-r9" / "settings.json")
+      << nlohmann::json{{"onlineServer", server.address()}, {"randomNumberHost", server.httpAddress()}}.dump();
+  std::ofstream(c.script) << script;
+  return c;
+}
+
+std::string readAll(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool has(const std::string& log, const std::string& part) { return log.find(part) != std::string::npos; }
+
+TEST(TwoCopiesChat, BothTakeNamesAndChatInTheGroupAndInPrivate) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "real-time runs go once per CI run, in the dev preset";
+#endif
+  ASSERT_TRUE(std::filesystem::exists(voxaBinary())) << voxaBinary();
+  OnlineServer server;
+  ASSERT_TRUE(server.ready()) << server.output();
+  TempDir root("voxa-chat");
+  const auto shots = screenshotDir("lobby");
+  Copy alice = prepare(root, "Alice", kAliceScript, server);
+  Copy bob = prepare(root, "Bob", kBobScript, server);
+  auto args = [](const Copy& c, std::vector<std::string> extra) {
+    std::vector<std::string> a = {voxaBinary().string(), "--headless", "--realtime", "--data-dir", c.data.string(),
+                                  "--script", c.script.string(), "--ms", "23500"};
+    a.insert(a.end(), extra.begin(), extra.end());
+    return a;
+  };
+  alice.pid = startProgram(args(alice, {"--screenshot", "14500:" + (shots / "two-copies-group-chat.png").string(),
+                                        "--screenshot", "23000:" + (shots / "two-copies-private-alice.png").string()}),
+                           {"XDG_CONFIG_HOME=" + alice.config.string()}, alice.output);
+  bob.pid = startProgram(args(bob, {"--screenshot", "9500:" + (shots / "two-copies-menu-bob.png").string(),
+                                    "--screenshot", "16200:" + (shots / "two-copies-players-bob.png").string(),
+                                    "--screenshot", "23000:" + (shots / "two-copies-private-bob.png").string()}),
+                         {"XDG_CONFIG_HOME=" + bob.config.string()}, bob.output);
+  ASSERT_GT(alice.pid, 0);
+  ASSERT_GT(bob.pid, 0);
+  const int aliceStatus = waitProgram(alice.pid);
+  const int bobStatus = waitProgram(bob.pid);
+  const std::string a = readAll(alice.output), b = readAll(bob.output);
+  ASSERT_EQ(aliceStatus, 0) << a;
+  ASSERT_EQ(bobStatus, 0) << b;
+
+  // Each took its name at the server, which saved it only then.
+  EXPECT_TRUE(has(a, "LOBBY CONNECT: connected as Alice")) << a;
+  EXPECT_TRUE(has(b, "LOBBY CONNECT: connected as Bob")) << b;
+  for (const Copy* c : {&alice, &bob}) {
+    const auto general = nlohmann::json::parse(readAll(c->data / "newNewSaveArra.txt"), nullptr, false);
+    ASSERT_TRUE(general.is_array());
+    EXPECT_EQ(general.at(6), c == &alice ? "Alice" : "Bob");
+    struct stat st{};
+    ASSERT_EQ(::stat((c->data / "lobbyAccounts.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600);
+  }
+  // The group chat reached both, each line from its real sender.
+  for (const std::string* log : {&a, &b}) {
+    EXPECT_TRUE(has(*log, R"(RECEIVED from Alice: {"chat":"hello from Alice"})")) << *log;
+    EXPECT_TRUE(has(*log, R"(RECEIVED from Bob: {"chat":"hi Alice"})")) << *log;
+  }
+  // The private conversation, both ways.
+  EXPECT_TRUE(has(a, "Bob: psst Alice")) << a;
+  EXPECT_TRUE(has(b, "Alice: hey Bob")) << b;
+}
+
+}  // namespace
+}  // namespace test
