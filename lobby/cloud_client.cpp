@@ -8,6 +8,7 @@
 #include "engine/input/events.h"
 #include "engine/storage/storage.h"
 #include "lobby/lobby_state.h"
+#include "lobby/lobby_text.h"
 
 namespace lobby {
 namespace {
@@ -26,6 +27,14 @@ std::string randomPassword() {
   std::string out;
   for (int i = 0; i < 32; ++i) out += kDigits[device() & 0xF];
   return out;
+}
+
+// The user name of an account, when it is one a player could have typed
+// (an account made by hand outside the game may hold anything).
+std::optional<std::string> userNameOf(const std::string& account) {
+  auto name = services::cloud::userNameOf(account);
+  if (name && !isCleanText(*name)) return std::nullopt;
+  return name;
 }
 
 template <typename F>
@@ -236,13 +245,13 @@ void CloudClient::handle(const TransportEvent& event) {
     case Kind::OnlineUsers: {
       std::vector<std::string> names;
       for (const auto& account : event.accounts) {
-        if (auto name = services::cloud::userNameOf(account)) names.push_back(std::move(*name));
+        if (auto name = userNameOf(account)) names.push_back(std::move(*name));
       }
       call(listeners_.onGetOnlineUsersDone, kResultSuccess, names);
       return;
     }
     case Kind::PrivateMessage: {
-      const auto sender = services::cloud::userNameOf(event.from);
+      const auto sender = userNameOf(event.from);
       if (!sender) {
         logLine("MESSAGE: dropped a message from an account that is no user name");
         return;

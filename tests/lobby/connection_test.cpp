@@ -233,8 +233,14 @@ TEST_F(LobbyTest, AMessageFromAnAccountThatIsNoUserNameIsDropped) {
   connectAs("An");
   transport->arrive({.kind = TransportKind::PrivateMessage, .from = "v1234abcd", .text = lobby::groupChatMessage("x")});
   transport->arrive({.kind = TransportKind::PrivateMessage, .from = "uzz", .text = lobby::groupChatMessage("x")});
+  // An account made outside the game, whose name no player could type.
+  transport->arrive({.kind = TransportKind::PrivateMessage, .from = services::cloud::accountOf("bell\x07"),
+                     .text = lobby::groupChatMessage("x")});
+  transport->arrive({.kind = TransportKind::OnlineUsers,
+                     .accounts = {services::cloud::accountOf("Bo"), services::cloud::accountOf("\xff")}});
   advanceFrames(1);
   EXPECT_TRUE(lobbyState().LIVECHAT.empty());
+  EXPECT_EQ(lobbyState().USER_NAMES, std::vector<std::string>{"Bo"});
 }
 
 }  // namespace

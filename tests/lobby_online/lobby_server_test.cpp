@@ -111,6 +111,8 @@ TEST_F(LobbyServerTest, ThePlayersOwnNamesAreNotTheOperators) {
   EXPECT_FALSE(fake.join("VOXA-DEV"));
   EXPECT_EQ(fake.connectResults, std::vector<int>{lobby::kResultConnectionError});
   EXPECT_FALSE(fake.client.hasAccountFor("VOXA-DEV"));
+  LobbyPeer broken(server);
+  EXPECT_FALSE(broken.join("\xff\xfe"));  // no UTF-8: no player can type it
   LobbyPeer fine(server);
   EXPECT_TRUE(fine.join("Zoë 12"));
 }
