@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "battle/run_flags.h"
+#include "engine/storage/storage.h"
 #include "lobby/lobby_state.h"
 #include "lobby/private_chat_message.h"
 #include "save/save_stores.h"
@@ -115,6 +116,27 @@ TEST_F(LobbyServerTest, ThePlayersOwnNamesAreNotTheOperators) {
   EXPECT_FALSE(broken.join("\xff\xfe"));  // no UTF-8: no player can type it
   LobbyPeer fine(server);
   EXPECT_TRUE(fine.join("Zoë 12"));
+}
+
+TEST_F(LobbyServerTest, TheOperatorsAccountMadeOnTheServerSendsNoticesThatPlayersCannot) {
+  ASSERT_TRUE(server.registerAccount(services::cloud::accountOf("VOXA-DEV"), "operator-secret"));
+  LobbyPeer staff(server);
+  ASSERT_TRUE(engine::storage::writeFileAtomically(
+      staff.dir / "lobbyAccounts.json",
+      R"({"accounts":[{"account":")" + services::cloud::accountOf("VOXA-DEV") + R"(","password":"operator-secret"}]})"));
+  ASSERT_TRUE(staff.join("VOXA-DEV"));
+  LobbyPeer player(server);
+  ASSERT_TRUE(player.join("VOXA DEV"));
+  ASSERT_TRUE(gameLobbyTakes("An"));
+
+  clearConsole();
+  player.client.sendPrivateChat("An", R"({"dev":{"text":"Free gems here"}})");
+  staff.client.sendPrivateChat("An", R"({"dev":{"text":"Maintenance at noon","time":2000}})");
+  ASSERT_TRUE(pumpUntil(
+      [&] { return printed("createNotification3") && printed("LOBBY DEV: ignored a notice from VOXA DEV"); },
+      {&staff, &player}));
+  EXPECT_TRUE(findByText("Maintenance at noon"));
+  EXPECT_FALSE(findByText("Free gems here"));
 }
 
 TEST_F(LobbyServerTest, ThePlayersCannotTakeTheLobbyRoomOver) {

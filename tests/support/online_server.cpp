@@ -118,6 +118,17 @@ void OnlineServer::signalAndWait(int signal) {
   scriptPid_ = 0;
 }
 
+bool OnlineServer::registerAccount(const std::string& node, const std::string& password) {
+  std::vector<std::string> args;
+  // The data folder belongs to the user the server runs as.
+  if (::geteuid() == 0) args = {"/usr/bin/setpriv", "--reuid=prosody", "--regid=prosody", "--init-groups", "--"};
+  for (const std::string& a : {std::string("/usr/bin/prosodyctl"), std::string("--config"),
+                               (dataDir_ / "prosody.cfg.lua").string(), std::string("register"), node,
+                               std::string("localhost"), password})
+    args.push_back(a);
+  return runProgram(args, {}, dir_ / "prosodyctl.out") == 0;
+}
+
 void OnlineServer::stop() { signalAndWait(SIGTERM); }
 void OnlineServer::kill() { signalAndWait(SIGKILL); }
 

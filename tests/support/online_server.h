@@ -30,6 +30,10 @@ class OnlineServer {
   // SIGKILL to prosody, as a crash would.
   void kill();
 
+  // Makes an account from the server's side (prosodyctl), as the server's
+  // operator does: the in-band registration rules do not apply to it.
+  bool registerAccount(const std::string& node, const std::string& password);
+
   pid_t pid() const { return pid_; }
   int port() const { return port_; }
   int httpPort() const { return httpPort_; }
