@@ -20,6 +20,7 @@ namespace {
 
 std::string operatorName;
 std::string pendingInvitee;
+double invitedAt = 0;
 // When each sender's player-id request was last taken up.
 std::map<std::string, double> answeredAt;
 
@@ -78,6 +79,7 @@ void answerPlayerIdRequest(const std::string& sender) {
 }
 
 void openInvitedRoom(const std::string& sender, const std::string& playerId) {
+  if (!pendingInvitee.empty() && now() - invitedAt > kBattleInvitationPendingMs) pendingInvitee.clear();
   if (pendingInvitee.empty() || sender != pendingInvitee) {
     logLine("PLAYERID: ignored a player id from " + sender + ", who has no invitation of ours");
     return;
@@ -186,6 +188,7 @@ void onSendPrivateChatDone(int result) { logLine("SENT: result " + std::to_strin
 
 void inviteToBattle(const std::string& invitee) {
   pendingInvitee = invitee;
+  invitedAt = now();
   cloudClient.sendPrivateChat(invitee, playerIdRequest(lobbyState().USER_NAME, invitee));
 }
 

@@ -28,7 +28,9 @@ void onSendPrivateChatDone(int result);
 
 // The battle invitation's request (the players list's YES): sends the
 // invitee a getGamesPlayerID message and remembers the invitation, so that
-// the invitee's gamesUserID answer opens the two-player room, once.
+// the invitee's gamesUserID answer opens the two-player room, once. The
+// invitation stays pending for kBattleInvitationPendingMs (the answer
+// normally comes within a few seconds); a newer one replaces it.
 void inviteToBattle(const std::string& invitee);
 // The invitee of the invitation still waiting for its answer, or empty.
 const std::string& pendingBattleInvitee();
@@ -37,6 +39,7 @@ const std::string& pendingBattleInvitee();
 void setOperatorName(const std::string& name);
 
 inline constexpr double kDevNoticeLongestMs = 10000;
+inline constexpr double kBattleInvitationPendingMs = 60000;
 inline constexpr double kPlayerIdAnswerIntervalMs = 5000;
 // A player-id wait gives up after this many frames without the id.
 inline constexpr int kPlayerIdWaitFrames = 70;

@@ -199,6 +199,12 @@ TEST_F(ReceiverTest, APlayerIdOpensARoomOnlyForOurPendingInvitationAndOnlyOnce) 
   battle::gamesService.createRoomParams.reset();
   receive("Dana", lobby::playerIdReply("v7@localhost"));
   EXPECT_FALSE(battle::gamesService.createRoomParams);
+
+  // An answer that comes long after the invitation opens nothing.
+  lobby::inviteToBattle("Dana");
+  advanceMs(lobby::kBattleInvitationPendingMs + 100);
+  receive("Dana", lobby::playerIdReply("v7@localhost"));
+  EXPECT_FALSE(battle::gamesService.createRoomParams);
 }
 
 TEST_F(ReceiverTest, PlayerIdRequestsAreAnsweredOncePerSenderInAWhile) {
