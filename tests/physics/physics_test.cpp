@@ -63,6 +63,35 @@ TEST_F(PhysicsTest, TheSameRunTwiceGivesTheSamePositions) {
   EXPECT_EQ(run(), run());
 }
 
+// Bodies live in their objects' group's frame: a camera that moves the group
+// and a zoom that scales it change what is seen, never the simulation.
+TEST_F(PhysicsTest, MovingOrScalingTheBodiesGroupLeavesTheSimulationAlone) {
+  auto run = [&](bool moveTheGroup) {
+    World w;
+    auto group = display::newGroup();
+    auto ground = display::newRect(group, 320, 520, 2000, 40);
+    w.addBody(ground, {.type = BodyType::Static});
+    std::vector<std::shared_ptr<Rect>> boxes;
+    for (int i = 0; i < 4; ++i) {
+      boxes.push_back(display::newRect(group, 250 + i * 41.3f, 100 - i * 60.0f, 30, 30));
+      w.addBody(boxes.back(), {});
+    }
+    for (int f = 0; f < 60; ++f) {
+      if (moveTheGroup) {
+        group->x += 7.5f;
+        group->y -= 3;
+        group->xScale = group->yScale = f < 30 ? 0.8f : 1.0f;
+      }
+      w.step(kFrameMs);
+    }
+    std::vector<float> out;
+    for (auto& b : boxes) out.insert(out.end(), {b->x, b->y, b->rotation});
+    display::remove(group);
+    return out;
+  };
+  EXPECT_EQ(run(true), run(false));
+}
+
 TEST_F(PhysicsTest, EndedFollowsWhenTheBodiesPartAndSensorsReportWithoutPushing) {
   World w({.gravityY = 0});
   auto wall = rect(400, 300, 20, 200);

@@ -81,6 +81,27 @@ TEST_F(DashEntryTest, ALostRunAwardsRaisesHappinessAndReplayStartsTheSameLevelAf
   EXPECT_TRUE(b().isBusy);
 }
 
+TEST_F(DashEntryTest, ThePanelsBarsDoNothingDuringItsSlide) {
+  build("embrik", 12, 3);
+  startLevel(1);
+  advanceMs(2000);
+  auto lost = view().run;
+  lost->dashOver = true;
+  ASSERT_TRUE(advanceUntil([] { return runner::dashView().panel != nullptr; }, 30 * 120));
+  advanceMs(runner::kPanelSlideMs / 2);
+  // The bars take no touch yet, and a release where REPLAY will stand does nothing.
+  EXPECT_FALSE(view().replayBar->hasTouchListener());
+  EXPECT_FALSE(view().homeBar->hasTouchListener());
+  tapAt(420, 576);
+  ASSERT_FALSE(view().panelLive);
+  EXPECT_EQ(view().run, lost);
+  EXPECT_TRUE(view().panel);
+  EXPECT_TRUE(b().isBusy);
+  ASSERT_TRUE(awaitPanel());
+  release(view().replayBar);
+  EXPECT_NE(view().run, lost);
+}
+
 TEST_F(DashEntryTest, HomeAfterALossGivesThePetScreenBack) {
   build("embrik", 12, 0);
   const auto before = engine().liveCounts();
