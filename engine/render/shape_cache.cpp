@@ -13,6 +13,14 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
   return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
          a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
+bool allOpaque(const SDL_Surface* surface) {
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x)
+      if (row[4 * x + 3] != 255) return false;  // RGBA32: alpha is the fourth byte
+  }
+  return true;
+}
 }  // namespace
 
 ShapeCache::~ShapeCache() {
@@ -94,7 +102,9 @@ bool ShapeCache::fill(Entry& entry) {
   if (ok) {
     entry.texture = SDL_CreateTextureFromSurface(target_, surface);
     ok = entry.texture != nullptr;
-    if (ok) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    // A shape that covers every pixel of its box (a rectangle) replaces what
+    // lies below: a plain copy, which costs far less than blending.
+    if (ok) SDL_SetTextureBlendMode(entry.texture, allOpaque(surface) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
   SDL_FreeSurface(surface);
   return ok;

@@ -5,7 +5,7 @@
 // divisions, which costs milliseconds for a screen-sized shape. The shape is
 // filled by the same filler at the same sub-pixel place, and its pixels are
 // all opaque or all empty, so the copy shows exactly what filling it in place
-// would.
+// would. One with no empty pixel (a rectangle) is copied without blending.
 #include <SDL.h>
 
 #include <algorithm>
