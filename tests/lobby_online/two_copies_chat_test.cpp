@@ -16,7 +16,8 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/online_server.h"
 #include "tests/support/run_program.h"
-#include "tests/support/saved_pet.h"
+#include "tests/support/online_copies.h"
+#include "tests/support/stored_saves.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -60,27 +61,6 @@ const std::string kBobScript = takeName("Bob") +
                                "at 17800 text psst Alice\n"
                                "at 18300 tap 470 605\n";
 
-struct Copy {
-  std::filesystem::path data, config, script, output;
-  int pid = -1;
-};
-
-Copy prepare(const TempDir& root, const std::string& name, const std::string& script, const OnlineServer& server) {
-  Copy c{root / (name + "-data"), root / (name + "-config"), root / (name + ".script"), root / (name + ".out")};
-  std::filesystem::create_directories(c.data);
-  std::filesystem::create_directories(c.config / "voxa-r9");
-  layDownGrownPetSaves(c.data);
-  std::ofstream(c.config / "voxa-r9" / "settings.json")
-      << nlohmann::json{{"onlineServer", server.address()}, {"randomNumberHost", server.httpAddress()}}.dump();
-  std::ofstream(c.script) << script;
-  return c;
-}
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 bool has(const std::string& log, const std::string& part) { return log.find(part) != std::string::npos; }
 
 TEST(TwoCopiesChat, BothTakeNamesAndChatInTheGroupAndInPrivate) {
@@ -92,34 +72,28 @@ TEST(TwoCopiesChat, BothTakeNamesAndChatInTheGroupAndInPrivate) {
   ASSERT_TRUE(server.ready()) << server.output();
   TempDir root("voxa-chat");
   const auto shots = screenshotDir("lobby");
-  Copy alice = prepare(root, "Alice", kAliceScript, server);
-  Copy bob = prepare(root, "Bob", kBobScript, server);
-  auto args = [](const Copy& c, std::vector<std::string> extra) {
-    std::vector<std::string> a = {voxaBinary().string(), "--headless", "--realtime", "--data-dir", c.data.string(),
-                                  "--script", c.script.string(), "--ms", "23500"};
-    a.insert(a.end(), extra.begin(), extra.end());
-    return a;
-  };
-  alice.pid = startProgram(args(alice, {"--screenshot", "14500:" + (shots / "two-copies-group-chat.png").string(),
-                                        "--screenshot", "23000:" + (shots / "two-copies-private-alice.png").string()}),
-                           {"XDG_CONFIG_HOME=" + alice.config.string()}, alice.output);
-  bob.pid = startProgram(args(bob, {"--screenshot", "9500:" + (shots / "two-copies-menu-bob.png").string(),
-                                    "--screenshot", "16200:" + (shots / "two-copies-players-bob.png").string(),
-                                    "--screenshot", "23000:" + (shots / "two-copies-private-bob.png").string()}),
-                         {"XDG_CONFIG_HOME=" + bob.config.string()}, bob.output);
+  GameCopy alice = prepareCopy(root, "Alice", kAliceScript, server);
+  GameCopy bob = prepareCopy(root, "Bob", kBobScript, server);
+  startCopy(alice, 23500,
+            {"14500:" + (shots / "two-copies-group-chat.png").string(),
+             "23000:" + (shots / "two-copies-private-alice.png").string()});
+  startCopy(bob, 23500,
+            {"9500:" + (shots / "two-copies-menu-bob.png").string(),
+             "16200:" + (shots / "two-copies-players-bob.png").string(),
+             "23000:" + (shots / "two-copies-private-bob.png").string()});
   ASSERT_GT(alice.pid, 0);
   ASSERT_GT(bob.pid, 0);
   const int aliceStatus = waitProgram(alice.pid);
   const int bobStatus = waitProgram(bob.pid);
-  const std::string a = readAll(alice.output), b = readAll(bob.output);
+  const std::string a = readText(alice.output), b = readText(bob.output);
   ASSERT_EQ(aliceStatus, 0) << a;
   ASSERT_EQ(bobStatus, 0) << b;
 
   // Each took its name at the server, which saved it only then.
   EXPECT_TRUE(has(a, "LOBBY CONNECT: connected as Alice")) << a;
   EXPECT_TRUE(has(b, "LOBBY CONNECT: connected as Bob")) << b;
-  for (const Copy* c : {&alice, &bob}) {
-    const auto general = nlohmann::json::parse(readAll(c->data / "newNewSaveArra.txt"), nullptr, false);
+  for (const GameCopy* c : {&alice, &bob}) {
+    const auto general = readJson(c->data / "newNewSaveArra.txt");
     ASSERT_TRUE(general.is_array());
     EXPECT_EQ(general.at(6), c == &alice ? "Alice" : "Bob");
     struct stat st{};

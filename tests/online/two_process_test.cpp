@@ -12,7 +12,7 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/online_server.h"
 #include "tests/support/run_program.h"
-#include "tests/support/saved_pet.h"
+#include "tests/support/stored_saves.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -47,16 +47,13 @@ Copy prepare(const TempDir& root, const std::string& name, const char* script, c
   Copy c{root / (name + "-data"), root / (name + "-config"), root / (name + ".script"), root / (name + ".out")};
   std::filesystem::create_directories(c.data);
   std::filesystem::create_directories(c.config / "voxa-r9");
-  layDownGrownPetSaves(c.data);
+  // Slot 1 holds a grown embrik, fed and content, so the pet screen stands
+  // and the toast may show.
+  layDownSaves(c.data, {{"zindle", "embrik"}, {"level", 12}, {"EXP", 1}, {"hunger", 6}, {"happiness", 6}});
   writeJson(c.config / "voxa-r9" / "settings.json",
             {{"onlineServer", server.address()}, {"onlineNickname", name}, {"randomNumberHost", server.httpAddress()}});
   std::ofstream(c.script) << script;
   return c;
-}
-
-std::string readAll(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(TwoProcesses, OnePicksTheOtherWhoTakesTheInvitationAndBothSeeTheRoomReady) {
@@ -86,7 +83,7 @@ TEST(TwoProcesses, OnePicksTheOtherWhoTakesTheInvitationAndBothSeeTheRoomReady) 
   ASSERT_GT(bob.pid, 0);
   const int aliceStatus = waitProgram(alice.pid);
   const int bobStatus = waitProgram(bob.pid);
-  const std::string a = readAll(alice.output), b = readAll(bob.output);
+  const std::string a = readText(alice.output), b = readText(bob.output);
   ASSERT_EQ(aliceStatus, 0) << a;
   ASSERT_EQ(bobStatus, 0) << b;
 
