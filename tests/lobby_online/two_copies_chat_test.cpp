@@ -1,8 +1,9 @@
 // Two real game processes on one machine, headless in real time, against
 // scripts/online-server: each takes a user name on the lobby's user-name
-// screen, both write in the group chat, then one opens a private
-// conversation with the other from the players list and the other answers
-// it from the inbox.
+// screen; both write in the group chat, one opens a private conversation
+// with the other from the players list and the other answers it from the
+// inbox; or one invites the other to a battle from the players list and
+// the other takes the invitation through "Show Invites".
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -27,8 +28,11 @@ namespace {
 // submenu (320, 356). In the lobby: "Erase Username" (537, 625), the YES of
 // a confirmation (220, 488), "VOXA-GROUPCHAT" (320, 335), "VOXA-TAMERS
 // ONLINE" (320, 235), "VOXA-MESSAGES" (320, 435); a list's first row
-// (320, 195); the player menu's "Private Message" (320, 245); a chat's Back
-// (170, 605) and Send (470, 605).
+// (320, 195); the player menu's "Private Message" (320, 245) and "Invite to
+// Battle" (320, 345), the invitation's YES (220, 345); a chat's Back
+// (170, 605) and Send (470, 605); the menu's Back (320, 690); in the online
+// submenu "Show Invites" (320, 576), and the invitation inbox's "Close"
+// (320, 992).
 std::string takeName(const std::string& name) {
   return "at 2000 tap 560 1030\n"
          "at 3000 tap 320 740\n"
@@ -37,11 +41,11 @@ std::string takeName(const std::string& name) {
          "at 5600 tap 220 488\n"
          "at 6500 text " + name + "\n"
          "at 7000 key return\n"
-         "at 8000 tap 220 488\n"
-         "at 10000 tap 320 335\n";
+         "at 8000 tap 220 488\n";
 }
 
 const std::string kAliceScript = takeName("Alice") +
+                                 "at 10000 tap 320 335\n"
                                  "at 11000 text hello from Alice\n"
                                  "at 11500 tap 470 605\n"
                                  // To the inbox, and the answer to Bob.
@@ -51,6 +55,7 @@ const std::string kAliceScript = takeName("Alice") +
                                  "at 21000 text hey Bob\n"
                                  "at 21500 tap 470 605\n";
 const std::string kBobScript = takeName("Bob") +
+                               "at 10000 tap 320 335\n"
                                "at 13000 text hi Alice\n"
                                "at 13500 tap 470 605\n"
                                // From the players list, a private word to Alice.
@@ -108,6 +113,54 @@ TEST(TwoCopiesChat, BothTakeNamesAndChatInTheGroupAndInPrivate) {
   // The private conversation, both ways.
   EXPECT_TRUE(has(a, "Bob: psst Alice")) << a;
   EXPECT_TRUE(has(b, "Alice: hey Bob")) << b;
+}
+
+// Alice invites Bob from the players list; the lobby hands over to the
+// online battle in invitation mode, Bob's phone answers with its games-
+// service id, Alice's opens the two-player room with it, and Bob takes the
+// invitation from "Show Invites".
+const std::string kInviterScript = takeName("Alice") +
+                                   "at 10000 tap 320 235\n"
+                                   "at 11000 tap 320 195\n"
+                                   "at 11500 tap 320 345\n"
+                                   "at 12000 tap 220 345\n";
+const std::string kInviteeScript = takeName("Bob") +
+                                   "at 12500 tap 320 690\n"
+                                   "at 16000 tap 560 1030\n"
+                                   "at 17000 tap 320 740\n"
+                                   "at 18000 tap 320 576\n"
+                                   "at 19500 tap 320 992\n";
+
+TEST(TwoCopiesChat, OneInvitesTheOtherFromThePlayersListAndTheOtherJoinsThroughShowInvites) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "real-time runs go once per CI run, in the dev preset";
+#endif
+  ASSERT_TRUE(std::filesystem::exists(voxaBinary())) << voxaBinary();
+  OnlineServer server;
+  ASSERT_TRUE(server.ready()) << server.output();
+  TempDir root("voxa-invite");
+  const auto shots = screenshotDir("lobby");
+  GameCopy alice = prepareCopy(root, "Alice", kInviterScript, server, {{"onlineNickname", "Alice"}});
+  GameCopy bob = prepareCopy(root, "Bob", kInviteeScript, server, {{"onlineNickname", "Bob"}});
+  startCopy(alice, 24000, {"11800:" + (shots / "two-copies-invite-confirm.png").string()});
+  startCopy(bob, 24000, {"15000:" + (shots / "two-copies-invite-banner.png").string()});
+  ASSERT_GT(alice.pid, 0);
+  ASSERT_GT(bob.pid, 0);
+  const int aliceStatus = waitProgram(alice.pid);
+  const int bobStatus = waitProgram(bob.pid);
+  const std::string a = readText(alice.output), b = readText(bob.output);
+  ASSERT_EQ(aliceStatus, 0) << a;
+  ASSERT_EQ(bobStatus, 0) << b;
+
+  // The request, its answer with Bob's games-service id, and the room.
+  EXPECT_TRUE(has(a, "Inviting to battle:\nBob\nfrom Alice")) << a;
+  EXPECT_TRUE(has(b, "LOBBY PLAYERID: asked by Alice for Bob")) << b;
+  EXPECT_TRUE(has(b, "LOBBY PLAYERID: answering Alice")) << b;
+  EXPECT_TRUE(has(a, R"(LOBBY RECEIVED from Bob: {"gamesUserID":)")) << a;
+  EXPECT_TRUE(has(b, "GAMES INVITATION: invitation ")) << b;
+  const std::string ready = "GAMES ROOM: player and peer are connected, the game starts";
+  EXPECT_TRUE(has(a, ready)) << a;
+  EXPECT_TRUE(has(b, ready)) << b;
 }
 
 }  // namespace
