@@ -38,6 +38,7 @@ struct AwardRun : std::enable_shared_from_this<AwardRun> {
   std::shared_ptr<engine::Text> label;
   std::shared_ptr<engine::Line> fillLine;
   std::shared_ptr<engine::Rect> cover;
+  bool withCover = true;
 
   void build(int level) {
     panel = engine::display::newGroup();
@@ -119,11 +120,13 @@ struct AwardRun : std::enable_shared_from_this<AwardRun> {
   }
 
   void slideOut() {
-    cover = engine::display::newRect(nullptr, engine::display::contentWidth() * 0.5f,
-                                     engine::display::contentHeight() * 0.4f, 1920, 2880);
-    cover->name = "expAwardCover";
-    cover->setFillColor(0, 0, 0);
-    cover->toFront();
+    if (withCover) {
+      cover = engine::display::newRect(nullptr, engine::display::contentWidth() * 0.5f,
+                                       engine::display::contentHeight() * 0.4f, 1920, 2880);
+      cover->name = "expAwardCover";
+      cover->setFillColor(0, 0, 0);
+      cover->toFront();
+    }
     auto self = shared_from_this();
     engine::transition::to(fillLine, {.time = kSlideOutMs, .x = fillLine->x + kSlideOutBy});
     engine::transition::to(bar, {.time = kSlideOutMs, .x = bar->x + kSlideOutBy});
@@ -160,16 +163,17 @@ ExpGainRange expGainByStage(Stage beatenStage) {
   return {300, 500};
 }
 
-void awardExp(Stage beatenStage) {
+void awardExp(Stage beatenStage, bool blackCover) {
   const ExpGainRange range = expGainByStage(beatenStage);
-  awardExpWithGain(engine::platform::randomInt(range.low, range.high));
+  awardExpWithGain(engine::platform::randomInt(range.low, range.high), blackCover);
 }
 
-void awardExpWithGain(double gain) {
+void awardExpWithGain(double gain, bool blackCover) {
   growth().expAwardRunning = true;
   const double stored = currentSlotNumber(save::expKeys, 0);
   auto run = std::make_shared<AwardRun>();
   run->owner = pet::build().serial;
+  run->withCover = blackCover;
   run->perLevel = expPerLevel(currentStage());
   setCurrentSlotNumber(save::expKeys, stored + gain);
   run->fill = kBarEmpty + stored * kBarUnitsPerLevel / run->perLevel;

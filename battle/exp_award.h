@@ -31,9 +31,11 @@ ExpGainRange expGainByStage(Stage beatenStage);
 // raises and saves the level, saves the EXP left over and sets the level-up
 // flag; 1000 ms after the last unit a black cover comes up and the panel
 // slides out (500 ms) and is removed. Returns at once.
-void awardExp(Stage beatenStage);
+// `blackCover` false leaves the cover out: the panel slides out over
+// whatever the screen shows (the world battle's backdrop).
+void awardExp(Stage beatenStage, bool blackCover = true);
 
 // The same with a gain already drawn (the draw is the only difference).
-void awardExpWithGain(double gain);
+void awardExpWithGain(double gain, bool blackCover = true);
 
 }  // namespace battle

@@ -42,7 +42,8 @@ struct ShownValues {
   std::string species;
   int level = 0;
   double speed = 0, power = 0, defence = 0, hp = 0;
-  int happiness = 0, hunger = 0, health = save::kFullHealth;
+  int happiness = 0, hunger = 0;
+  double health = save::kFullHealth;
 };
 
 ShownValues readShownValues() {

@@ -36,7 +36,7 @@ float pointsBarTarget(int value) {
   return static_cast<float>(v) * kBarFrameWidth / 6.0f;
 }
 
-float healthBarTarget(int health) { return static_cast<float>(health); }
+float healthBarTarget(double health) { return static_cast<float>(health); }
 
 BarGrowth::BarGrowth(float target, bool requirePositive) : target_(target), requirePositive_(requirePositive) {}
 

@@ -35,7 +35,7 @@ inline constexpr int kBarGrowFrames = 22;
 // 170/6 units a point.
 float pointsBarTarget(int value);
 // The health bar's target: the stored health itself, not clamped.
-float healthBarTarget(int health);
+float healthBarTarget(double health);
 
 // One bar growing by a 22nd of its target each frame. `grown` is the width
 // added so far (the bar's own 10 units of its making do not count).

@@ -1,5 +1,6 @@
 #include "save/typed_readers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -87,6 +88,13 @@ std::string miscString(int index, std::string_view fallback) {
 
 bool miscIsTrue(int index) { return asBool(getNewSaveArray(index)).value_or(false); }
 
-int storedHealth(int slot) { return miscInt(healthIndexBySlot[slot], kFullHealth); }
+double storedHealth(int slot) {
+  const Value& value = getNewSaveArray(healthIndexBySlot[slot]);
+  if (!value.is_number()) return kFullHealth;
+  const double health = value.get<double>();
+  // A number outside the bar's range reads as its nearer end.
+  if (!std::isfinite(health)) return kFullHealth;
+  return std::clamp(health, 0.0, static_cast<double>(kFullHealth));
+}
 
 }  // namespace save

@@ -46,8 +46,9 @@ int miscInt(int index, int fallback);
 std::string miscString(int index, std::string_view fallback);
 bool miscIsTrue(int index);  // only the exact value true
 
-// A slot's stored health (misc entry healthIndexBySlot[slot]); 170 when it
-// was never set or is not a number.
-int storedHealth(int slot);
+// A slot's stored health (misc entry healthIndexBySlot[slot]) with its
+// fraction; 170 when it was never set or is not a number, and a number
+// outside 0 to 170 reads as the nearer end.
+double storedHealth(int slot);
 
 }  // namespace save

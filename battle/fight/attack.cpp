@@ -72,10 +72,13 @@ void miss(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<Shot
     foe->xScale = shot->foeXScale;
     foe->yScale = shot->foeYScale;
   }
-  b.scope().after(kNextTurnAfterMissMs, [battle] {
-    whoGoes = whoGoes == "ally" ? "foe" : "ally";
+  auto next = [battle] {
+    std::string& turn = turnOf(*battle);
+    turn = turn == "ally" ? "foe" : "ally";
     takeTurn(battle);
-  });
+  };
+  if (!b.rules.missWaits) return next();
+  b.scope().after(kNextTurnAfterMissMs, next);
   b.scope().after(kStandAfterMissMs, [battle] {
     playSequence(battle->ally.sprite, "standing");
     playSequence(battle->foe.sprite, "standing");
@@ -86,11 +89,13 @@ void miss(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<Shot
 void onPetTap(BattleState& b, Shot& shot) {
   ++shot.tapsSinceLaunch;
   if (shot.done || shot.dodged || shot.tapsSinceLaunch != 1 || !b.shot || !shot.window.contains(b.shot->y)) return;
-  if (b.rects.returnNum() <= 0) {
-    engine::print("no more dodges");
-    return;
+  if (b.rules.dodgeSquares) {
+    if (b.rects.returnNum() <= 0) {
+      engine::print("no more dodges");
+      return;
+    }
+    b.rects.removeOne();
   }
-  b.rects.removeOne();
   auto& pet = b.ally.sprite;
   pet->xScale -= kDodgeShrink;
   pet->yScale -= kDodgeShrink;
@@ -127,7 +132,7 @@ void followShot(const std::shared_ptr<BattleState>& battle, const std::shared_pt
 void launchShot(const std::shared_ptr<BattleState>& battle, bool brastok) {
   BattleState& b = *battle;
   auto shot = std::make_shared<Shot>();
-  shot->allyAttacks = whoGoes == "ally";
+  shot->allyAttacks = turnOf(b) == "ally";
   Fighter& attacker = shot->allyAttacks ? b.ally : b.foe;
   playSequence(attacker.sprite, "standing");
   auto& pet = b.ally.sprite;
@@ -169,7 +174,8 @@ void launchShot(const std::shared_ptr<BattleState>& battle, bool brastok) {
       return true;
     });
     if (!save::miscIsTrue(kDodgeTipShownIndex)) {
-      b.scope().after(kDodgeTipDelayMs, [] { showOneTimeTip(kDodgeTipShownIndex, kDodgeTipText); });
+      const std::string text = b.rules.dodgeTipText.value_or(kDodgeTipText);
+      b.scope().after(b.rules.dodgeTipDelayMs, [text] { showOneTimeTip(kDodgeTipShownIndex, text); });
     }
   }
 }
@@ -196,11 +202,12 @@ void attackFunction(const std::shared_ptr<BattleState>& battle) {
   }
   b.ally.speed = speedOf(b.ally);
   b.foe.speed = speedOf(b.foe);
+  std::string& turn = turnOf(b);
   if (!b.firstTurnDone) {
-    whoGoes = b.foe.speed <= b.ally.speed ? "ally" : "foe";
+    turn = b.foe.speed <= b.ally.speed ? "ally" : "foe";
     b.firstTurnDone = true;
   }
-  const bool allyAttacks = whoGoes == "ally";
+  const bool allyAttacks = turn == "ally";
   playSequence(allyAttacks ? b.ally.sprite : b.foe.sprite, "attack");
   const bool brastok = allyAttacks && b.ally.name == "brastok";
   battleWait(b, brastok ? kBrastokWindUpMs : kWindUpMs, [battle, brastok] { launchShot(battle, brastok); });

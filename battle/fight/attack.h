@@ -16,7 +16,6 @@ inline constexpr float kAllyY = 1060;
 inline constexpr double kWindUpMs = 1200, kBrastokWindUpMs = 1100;
 inline constexpr double kFlightMs = 1000;
 inline constexpr double kNextTurnAfterMissMs = 250, kStandAfterMissMs = 1500;
-inline constexpr double kDodgeTipDelayMs = 700;
 inline constexpr int kDodgeTipShownIndex = 1;  // misc entry: the dodge tip was shown
 inline constexpr const char* kDodgeTipText =
     "Tap your Zindle right before the enemy attack hits to dodge. One try per attack.";

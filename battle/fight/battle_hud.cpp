@@ -48,7 +48,8 @@ std::shared_ptr<engine::Image> newHealthImage(const engine::GroupPtr& parent) {
 }
 
 void placeBattleHud(BattleState& battle) {
-  const float f = foeShift();
+  // Everything of the foe's side but its bar's starting place moves with the drop.
+  const float f = foeShift() - battle.foeDrop;
   const engine::GroupPtr& g = battle.group();
   Fighter& ally = battle.ally;
   Fighter& foe = battle.foe;

@@ -11,6 +11,9 @@ std::shared_ptr<BattleState>& currentBattle() {
   return battle;
 }
 
+std::string& turnOf(BattleState& battle) { return battle.ownTurn ? *battle.ownTurn : whoGoes; }
+const std::string& turnOf(const BattleState& battle) { return battle.ownTurn ? *battle.ownTurn : whoGoes; }
+
 void dropBattle() {
   auto battle = std::move(currentBattle());
   currentBattle().reset();

@@ -47,10 +47,28 @@ class DodgeRects {
   std::vector<std::shared_ptr<engine::Rect>> rects_;
 };
 
+// What a variant of the battle changes in the shared turns; the defaults
+// are the offline battle's.
+struct TurnRules {
+  // A dodge of the player's spends one of the five squares.
+  bool dodgeSquares = true;
+  // After a dodged shot the next turn waits 250 ms and the poses reset
+  // 1500 ms later; otherwise the next turn starts at once.
+  bool missWaits = true;
+  double dodgeTipDelayMs = 700;
+  std::optional<std::string> dodgeTipText{};  // none: the offline text
+};
+
 struct BattleState {
   Fighter ally{};
   Fighter foe{};
   bool firstTurnDone = false;
+  TurnRules rules{};
+  // A battle that holds its own attacker ("ally", "foe", "nothing") keeps it
+  // here and leaves the global whoGoes alone.
+  std::optional<std::string> ownTurn{};
+  // How much lower than the offline layout the foe's bar, fill and label stand.
+  float foeDrop = 0;
   double POWER_ADD = 0;
   DodgeRects rects{};
   // The shot in flight (at most one).
@@ -66,7 +84,14 @@ struct BattleState {
   // What follows when a health runs out: the offline battle's win and loss
   // sequences unless a variant puts its own in.
   std::function<void(const std::shared_ptr<BattleState>&)> onWon{}, onLost{};
+  // Runs after the drain of every hit on the player's side, before the
+  // battle goes on (the world keeps the pet's health there).
+  std::function<void(BattleState&)> afterAllyHit{};
 };
+
+// The attacker of the current turn: the battle's own, else whoGoes.
+std::string& turnOf(BattleState& battle);
+const std::string& turnOf(const BattleState& battle);
 
 // The battle that runs (null between battles).
 std::shared_ptr<BattleState>& currentBattle();

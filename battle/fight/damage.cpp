@@ -28,8 +28,9 @@ void drainStep(const std::shared_ptr<BattleState>& battle, bool allyHit, int dam
                [battle, allyHit, damage, drained] { drainStep(battle, allyHit, damage, drained + kDrainStep); });
     return;
   }
+  if (allyHit && b.afterAllyHit) b.afterAllyHit(b);
   if (defender.health > 0) {
-    whoGoes = allyHit ? "ally" : "foe";
+    turnOf(b) = allyHit ? "ally" : "foe";
     battleWait(b, kNextTurnAfterHitMs, [battle] { takeTurn(battle); });
     return;
   }
@@ -43,7 +44,7 @@ void drainStep(const std::shared_ptr<BattleState>& battle, bool allyHit, int dam
 }  // namespace
 
 int damageOfHit(const BattleState& b) {
-  const bool allyAttacks = whoGoes == "ally";
+  const bool allyAttacks = turnOf(b) == "ally";
   const Fighter& attacker = allyAttacks ? b.ally : b.foe;
   const Fighter& defender = allyAttacks ? b.foe : b.ally;
   engine::print("POWER_ADD = " + numberText(b.POWER_ADD));
@@ -54,7 +55,7 @@ int damageOfHit(const BattleState& b) {
 
 void applyDamage(const std::shared_ptr<BattleState>& battle) {
   BattleState& b = *battle;
-  const bool allyHit = whoGoes == "foe";
+  const bool allyHit = turnOf(b) == "foe";
   const int damage = damageOfHit(b);
   if (b.ally.sprite) {
     b.ally.sprite->x = battleXFor(b.ally.name);

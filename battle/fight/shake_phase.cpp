@@ -24,18 +24,19 @@ struct ShakePhase {
   engine::ListenerId listener = 0;
 };
 
-std::shared_ptr<engine::Image> newTurnedImage(const engine::GroupPtr& g, const char* path) {
+std::shared_ptr<engine::Image> newTurnedImage(const engine::GroupPtr& g, const char* path, float x) {
   auto image = engine::display::newImageRect(g, path, 757, 423);
   image->rotation = 90;
-  image->x = 1060;
+  image->x = x;
   image->y = 580;
   return image;
 }
 
-std::shared_ptr<engine::Text> newTurnedText(const engine::GroupPtr& g, const std::string& text, float size, float y) {
+std::shared_ptr<engine::Text> newTurnedText(const engine::GroupPtr& g, const std::string& text, float size, float x,
+                                            float y) {
   auto t = engine::display::newText({.parent = g,
                                      .text = text,
-                                     .x = 960,
+                                     .x = x,
                                      .y = y,
                                      .font = engine::Font::system(),
                                      .fontSize = size,
@@ -61,15 +62,16 @@ void detachCounting(BattleState& b, ShakePhase& phase) {
   phase.listener = 0;
 }
 
-void openCountWindow(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<ShakePhase>& phase) {
+void openCountWindow(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<ShakePhase>& phase,
+                     const std::string& tipText) {
   BattleState& b = *battle;
   attachCounting(b, phase);
   if (save::miscIsTrue(kShakeTipShownIndex)) return;
-  b.scope().after(kShakeTipDelayMs, [battle, phase] {
+  b.scope().after(kShakeTipDelayMs, [battle, phase, tipText] {
     if (save::miscIsTrue(kShakeTipShownIndex)) return;
     detachCounting(*battle, *phase);
     std::weak_ptr<BattleState> weak = battle;
-    showOneTimeTip(kShakeTipShownIndex, kShakeTipText, [weak, phase] {
+    showOneTimeTip(kShakeTipShownIndex, tipText, [weak, phase] {
       if (auto b = weak.lock()) attachCounting(*b, phase);
     });
   });
@@ -77,21 +79,23 @@ void openCountWindow(const std::shared_ptr<BattleState>& battle, const std::shar
 
 }  // namespace
 
-void powerPhase(const std::shared_ptr<BattleState>& battle) {
+void powerPhase(const std::shared_ptr<BattleState>& battle, const ShakeLayout& layout) {
   BattleState& b = *battle;
   const engine::GroupPtr& g = b.group();
   const float e = growth().extraScreenHeight;
+  const ShakeLayout l = layout;
   auto phase = std::make_shared<ShakePhase>();
-  phase->blkBG = engine::display::newRect(g, 1920, 960, 1280, 2520);
+  phase->blkBG = engine::display::newRect(g, l.panelX, l.panelY - (l.panelMovesWithHeight ? e : 0), l.panelWidth,
+                                          l.panelHeight);
   phase->blkBG->name = "shakePanel";
   phase->blkBG->setFillColor(0, 0, 0);
-  phase->readyImage = newTurnedImage(g, "MISCimages/ready.png");
+  phase->readyImage = newTurnedImage(g, "MISCimages/ready.png", l.pictureStartX);
   phase->readyImage->name = "readyImage";
-  phase->countImage = newTurnedImage(g, "MISCimages/count.png");
+  phase->countImage = newTurnedImage(g, "MISCimages/count.png", l.pictureStartX);
   phase->countImage->name = "countImage";
-  phase->pText = newTurnedText(g, "POWER", 80, 550 - e);
+  phase->pText = newTurnedText(g, "POWER", 80, l.textStartX, 550 - e);
   phase->pText->name = "powerText";
-  phase->pNumberText = newTurnedText(g, "", 130, 800 - e);
+  phase->pNumberText = newTurnedText(g, "", 130, l.textStartX, 800 - e);
   phase->pNumberText->name = "powerNumber";
 
   // Every wait is a transition of the battle's group that changes nothing.
@@ -105,29 +109,34 @@ void powerPhase(const std::shared_ptr<BattleState>& battle) {
   };
   b.scope()
       .sequence()
-      .to(clock, {.time = 1000})                                                    // 1 lead-in
+      .to(clock, {.time = l.leadInMs})                                              // 1 lead-in
       .call([fills] { fills(false); })                                              // 2 panel in
       .to(phase->blkBG, {.time = kSlideMs, .x = 320.f})
       .to(phase->readyImage, {.time = kSlideMs, .x = 320.f})                        // 3 READY
       .to(clock, {.time = 1000})
-      .to(phase->readyImage, {.time = kSlideMs, .x = -640.f})
+      .to(phase->readyImage, {.time = kSlideMs, .x = l.readyOutX})
       .to(clock, {.time = 500})                                                     // 4 pause
       .to(phase->countImage, {.time = kSlideMs, .x = 320.f})                        // 5 COUNT in
-      .call([battle, phase] { openCountWindow(battle, phase); })                    // 6 COUNT window
+      .call([battle, phase, tip = l.tipText.value_or(kShakeTipText)] { openCountWindow(battle, phase, tip); })  // 6
       .to(clock, {.time = kCountWindowMs})
       .call([battle, phase] { detachCounting(*battle, *phase); })
-      .to(phase->countImage, {.time = kSlideMs, .x = -740.f})                       // 7 COUNT out
-      .call([battle, phase] {                                                       // 8 power
-        battle->POWER_ADD = powerFromShakes(phase->shakeCount);
-        battle->ally.powerValue = battle->POWER_ADD;
-        phase->pNumberText->setText(std::to_string(static_cast<int>(battle->POWER_ADD)));
+      .to(phase->countImage, {.time = kSlideMs, .x = l.countOutX})                  // 7 COUNT out
+      .call([battle, phase, keep = l.keepsPower] {                                  // 8 power
+        const int power = powerFromShakes(phase->shakeCount);
+        if (keep) {
+          battle->POWER_ADD = power;
+          battle->ally.powerValue = battle->POWER_ADD;
+        }
+        phase->pNumberText->setText(std::to_string(power));
       })
       .to(clock, {.time = 500})
       .call([battle, phase] { battle->scope().transitionTo(phase->pText, {.time = kSlideMs, .x = 320.f}); })  // 9
       .to(phase->pNumberText, {.time = kSlideMs, .x = 320.f})
       .to(clock, {.time = 2000})
-      .call([battle, phase] { battle->scope().transitionTo(phase->pText, {.time = kSlideMs, .x = -740.f}); })
-      .to(phase->pNumberText, {.time = kSlideMs, .x = -740.f})
+      .call([battle, phase, out = l.textOutX] {
+        battle->scope().transitionTo(phase->pText, {.time = kSlideMs, .x = out});
+      })
+      .to(phase->pNumberText, {.time = kSlideMs, .x = l.textOutX})
       .call([phase] {                                                               // 10 clear
         engine::display::removeAndReset(phase->readyImage);
         engine::display::removeAndReset(phase->countImage);
@@ -135,7 +144,7 @@ void powerPhase(const std::shared_ptr<BattleState>& battle) {
         engine::display::removeAndReset(phase->pText);
       })
       .to(clock, {.time = 500})
-      .to(phase->blkBG, {.time = kSlideMs, .x = 1060.f})                            // 11 panel out
+      .to(phase->blkBG, {.time = kSlideMs, .x = l.panelOutX})                       // 11 panel out
       .call([phase, fills] {
         engine::display::removeAndReset(phase->blkBG);
         fills(true);

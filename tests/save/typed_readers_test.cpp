@@ -111,6 +111,13 @@ TEST_F(TypedReadersTest, StoredHealthReadsFullUntilANumberIsStored) {
   save::setNewSaveArray(save::healthIndexBySlot[16], 88);
   EXPECT_EQ(save::storedHealth(16), 88);
   EXPECT_EQ(save::getNewSaveArray(52), 88);
+  // A drained bar keeps its fraction; a number outside the bar reads as its end.
+  for (const auto& [stored, read] : {std::pair{json(12.375), 12.375}, std::pair{json(169.875), 169.875},
+                                     std::pair{json(-3), 0.0}, std::pair{json(1e300), 170.0}}) {
+    save::setNewSaveArray(save::healthIndexBySlot[3], stored);
+    EXPECT_DOUBLE_EQ(save::storedHealth(3), read) << stored.dump();
+    EXPECT_EQ(save::getNewSaveArray(26), stored);  // the read rewrites nothing
+  }
 }
 
 }  // namespace
