@@ -1,8 +1,5 @@
 #include "world/inhabitants.h"
 
-#include <utility>
-
-#include "engine/core/log.h"
 #include "engine/display/display.h"
 #include "world/mart.h"
 #include "world/rest_centre.h"
@@ -31,24 +28,6 @@ bool onAButtonTouch(const engine::TouchEvent& event) {
     }
   }
   return true;
-}
-
-void startWorldBattle(std::optional<std::string> speciesKey, std::optional<int> level, std::function<void()> onWin) {
-  WorldVisit& v = currentVisit();
-  v.onWorldBattleWin = std::move(onWin);
-  // No battle runs yet: the controls a battle would give back at its end come back now.
-  v.worldControlsEnabled = true;
-  if (!speciesKey) {
-    engine::print(kWildBattleLine);
-    return;
-  }
-  engine::print("World battle would start: " + *speciesKey + " at level " + std::to_string(level.value_or(0)));
-}
-
-void winWorldBattle() {
-  WorldVisit& v = currentVisit();
-  v.worldBattleWon = true;
-  if (auto onWin = std::exchange(v.onWorldBattleWin, {})) onWin();
 }
 
 }  // namespace world

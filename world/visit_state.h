@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/fight/battle_state.h"
 #include "engine/display/display.h"
 #include "engine/scene/screen.h"
 #include "engine/tilemap/tile_engine.h"
@@ -86,6 +87,8 @@ struct WorldVisit {
   bool leaving = false;  // the exit's fade has begun
   // Run at the moment the running world battle is won (a boss keeps its win there).
   std::function<void()> onWorldBattleWin;
+  // The world battle under way (its screen lies inside the visit's scope).
+  std::shared_ptr<battle::BattleState> battle;
 
   engine::ImageSheetPtr playerSheet;
   std::vector<engine::SequenceData> playerSequences;

@@ -2,6 +2,7 @@
 // sight rules, the walk-up, the bosses' flags, and a visit's clean-up.
 #include <string>
 
+#include "battle/battle_flags.h"
 #include "world/dialog.h"
 #include "world/inhabitants.h"
 #include "world/people.h"
@@ -15,6 +16,10 @@ using world::Tile;
 
 class PeopleTest : public WorldTest {
  protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    presetTips();
+  }
   void enterAt(const std::string& area, Tile tile) {
     saveLocation({{"location", area}, {"x", tile.x}, {"y", tile.y}});
     enter();
@@ -146,8 +151,10 @@ TEST_F(PeopleTest, ASpottedTrainerWalksUpAndChallengesAtItsDistance) {
     EXPECT_EQ(world::dialogShownText(), "VOXA-WORLD Is Awesome!");
     closeDialogWithA();
     EXPECT_FALSE(v().npcLock);
-    // The battle's stand-in ends at once; a second later A on a tile beside
-    // the trainer's new spot gives its after line, never a new challenge.
+    EXPECT_FALSE(v().worldControlsEnabled);  // the battle has begun
+    ASSERT_TRUE(winByDodging());
+    // A second after the battle, A on a tile beside the trainer's new spot
+    // gives its after line, never a new challenge.
     advanceMs(1100);
     EXPECT_TRUE(v().worldControlsEnabled);
     EXPECT_EQ(person(40)->talkTiles[2], (std::array<int, 2>{c.approach.x, c.approach.y + 1}));
@@ -186,6 +193,7 @@ TEST_F(PeopleTest, TalkingToATrainerFirstChallengesWithoutTheWalkThenGivesTheAft
   EXPECT_EQ(tileOf(40), (Tile{8, 18}));
   closeDialogWithA();
   EXPECT_FALSE(v().npcLock);
+  ASSERT_TRUE(winByDodging());
   EXPECT_TRUE(v().worldControlsEnabled);
   advanceMs(1100);  // the poller is back
   tapA();
@@ -230,16 +238,28 @@ TEST_F(PeopleTest, ABossWinIsKeptAtOnceEvenWhenTheAppClosesRightAfter) {
 }
 
 TEST_F(PeopleTest, ABeatenTown3BossLeavesASecondAfterTheBattleWithItsAlert) {
+  presetTips();
   enterAt("town3", {20, 20});
   advanceFrames(1);
   advanceMs(1400);
-  world::worldRun().worldBattleActive = true;
   closeDialogWithA();
-  world::winWorldBattle();
-  EXPECT_EQ(save::getNewNewSaveArray(20), true);
-  EXPECT_EQ(save::getSaveArray("time2"), "zenithor");
+  ASSERT_TRUE(battleNow());
+  advanceMs(2700);  // the map's fade and the layout: the battle opens
+  EXPECT_EQ(battle::getOppZindleName(), "zenithor");
+  EXPECT_EQ(battleNow()->foe.level, person(48)->level);
+  // The flag and "time2" are written in the frame of the win.
+  bool keptAtTheWin = true;
+  for (int i = 0; i < 30 * 600 && !v().worldBattleWon; ++i) {
+    auto b = battleNow();
+    if (b && foeShotInWindow(*b) && b->shot->y < b->ally.sprite->y) tap(b->ally.sprite);
+    else advanceFrames(1);
+    if (v().worldBattleWon)
+      keptAtTheWin = save::getNewNewSaveArray(20) == true && save::getSaveArray("time2") == "zenithor";
+  }
+  ASSERT_TRUE(v().worldBattleWon);
+  EXPECT_TRUE(keptAtTheWin);
+  ASSERT_TRUE(winByDodging());
   EXPECT_TRUE(alerts().empty());
-  world::worldRun().worldBattleActive = false;
   advanceMs(900);
   EXPECT_TRUE(person(48)->sprite);
   advanceMs(300);
@@ -249,6 +269,7 @@ TEST_F(PeopleTest, ABeatenTown3BossLeavesASecondAfterTheBattleWithItsAlert) {
 }
 
 TEST_F(PeopleTest, ALostBossBattleLeavesTheFlagAndTheBossComesBack) {
+  presetTips();
   enterAt("cave", {21, 11});  // beside it: A is needed
   advanceFrames(2);
   EXPECT_FALSE(v().npcLock);
@@ -257,9 +278,12 @@ TEST_F(PeopleTest, ALostBossBattleLeavesTheFlagAndTheBossComesBack) {
   release(v().aButton);
   advanceMs(1000);
   ASSERT_TRUE(v().dialogState.pop);
-  closeDialogWithA();  // the stand-in battle is not won
-  advanceMs(1200);
-  EXPECT_TRUE(person(21)->sprite);
+  closeDialogWithA();  // a level-5 embrik against the level-30 brastok
+  ASSERT_TRUE(advanceUntil([] { return world::dialogShownText() == world::kBlackOutLine; }, 30 * 600));
+  EXPECT_FALSE(v().worldBattleWon);
+  closeDialogWithA();
+  advanceMs(1000);
+  EXPECT_EQ(area(), "town2Heal");
   EXPECT_NE(save::getNewSaveArray(28), true);
   world::teardownWorld();
   enterAt("cave", {20, 14});

@@ -4,10 +4,14 @@
 // to enter the world, press its controls and read where the player is.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "battle/fight/battle_rules.h"
+#include "battle/fight/battle_state.h"
 #include "tests/pet/pet_fixture.h"
 #include "world/controls.h"
 #include "world/loc_save.h"
@@ -62,6 +66,38 @@ class WorldTest : public pettest::PetScreenTest {
     advanceMs(world::kPlayerStepMs * steps - 2 * engine::kFrameMs);
     release(arrow);
     advanceMs(world::kPlayerStepMs);
+  }
+
+  // Both one-time battle tips as already shown.
+  static void presetTips() {
+    save::setNewSaveArray(1, true);
+    save::setNewSaveArray(2, true);
+  }
+  static std::shared_ptr<battle::BattleState> battleNow() { return world::visit() ? v().battle : nullptr; }
+  static bool battleOver() { return !world::worldRun().worldBattleActive; }
+  // Whether the foe's shot is in the first half of the pet's dodge window.
+  static bool foeShotInWindow(const battle::BattleState& b) {
+    if (!b.shot || battle::turnOf(b) != "foe" || !b.ally.sprite) return false;
+    const auto w = battle::windowForFoeShot(b.ally.sprite->y, std::fabs(b.ally.sprite->contentWidth()));
+    return w.contains(b.shot->y) && b.shot->y < w.low + 50;
+  }
+  // Runs the battle to its end, dodging every shot of the foe with a tap in
+  // its window, so the pet is never hit and wins.
+  bool winByDodging(int maxFrames = 30 * 600) {
+    bool tapped = false;  // this shot has had its tap
+    for (int i = 0; i < maxFrames; ++i) {
+      if (battleOver()) return true;
+      auto b = battleNow();
+      if (!b || !b->shot) {
+        tapped = false;
+      } else if (!tapped && foeShotInWindow(*b)) {
+        tapped = true;
+        tap(b->ally.sprite);
+        continue;
+      }
+      advanceFrames(1);
+    }
+    return battleOver();
   }
 
   // The misc store's file as it stands on disk.

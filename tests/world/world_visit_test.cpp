@@ -196,25 +196,36 @@ TEST_F(WorldTest, AGrassCheckDrawsOnEveryCheckAndStartsABattleFrom185) {
   saveLocation({{"location", "route1"}, {"x", 13}, {"y", 11}});  // tall grass
   enter();
   ASSERT_TRUE(v().worldEngine->objectsAt(1, 13, 11));
-  // The draws this seed gives.
-  engine::platform::seedRandom(42);
-  int expected = 0;
-  for (int i = 0; i < 40; ++i) expected += engine::platform::randomInt(1, world::kEncounterDrawMax) >= world::kEncounterThreshold;
-  ASSERT_GT(expected, 0);
+  // With no movement, or a battle running, nothing starts, but the draws go on.
   engine::platform::seedRandom(42);
   v().upHeld = true;
-  world::worldRun().movement = "0";
-  clearConsole();
-  for (int i = 0; i < 40; ++i) world::checkGrassEncounter();
-  EXPECT_EQ(std::count(consoleLines().begin(), consoleLines().end(), world::kWildBattleLine), expected);
-  // With a battle running, or no movement, nothing starts (but the draws go on).
-  clearConsole();
   world::worldRun().movement = "";
-  for (int i = 0; i < 40; ++i) world::checkGrassEncounter();
+  for (int i = 0; i < 20; ++i) world::checkGrassEncounter();
   world::worldRun().movement = "0";
   world::worldRun().worldBattleActive = true;
-  for (int i = 0; i < 40; ++i) world::checkGrassEncounter();
-  EXPECT_FALSE(printed(world::kWildBattleLine));
+  for (int i = 0; i < 20; ++i) world::checkGrassEncounter();
+  EXPECT_FALSE(v().battle);
+  world::worldRun().worldBattleActive = false;
+  EXPECT_TRUE(v().worldControlsEnabled);
+  // The check whose draw is the first of 185 or more after those 40 starts it.
+  engine::platform::seedRandom(42);
+  for (int i = 0; i < 40; ++i) engine::platform::randomInt(1, world::kEncounterDrawMax);
+  int first = 0;
+  for (int i = 1; i <= 40 && !first; ++i)
+    if (engine::platform::randomInt(1, world::kEncounterDrawMax) >= world::kEncounterThreshold) first = i;
+  ASSERT_GT(first, 0);
+  engine::platform::seedRandom(42);
+  world::worldRun().worldBattleActive = true;
+  for (int i = 0; i < 40; ++i) world::checkGrassEncounter();  // refused, as above
+  world::worldRun().worldBattleActive = false;
+  int checks = 0;
+  while (!world::worldRun().worldBattleActive && checks < 40) {
+    ++checks;
+    world::checkGrassEncounter();
+  }
+  EXPECT_EQ(checks, first);
+  EXPECT_TRUE(v().battle);
+  EXPECT_FALSE(v().worldControlsEnabled);
 }
 
 TEST_F(WorldTest, LeavingRightAfterAMapChangeStartsTheNextVisitInTheNewArea) {
