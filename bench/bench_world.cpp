@@ -1,17 +1,21 @@
 // The world on the largest map (the maze): one frame while the player walks
 // (the engine's update with physics, the world step, and a software render
-// of the 640 x 1152 content area; budget 10 % of the 33-ms frame), the load
+// of the 640 x 1152 content area; budget 10 % of the 33-ms frame), a frame
+// in the busiest areas with every inhabitant's poller running (the same
+// budget), the load
 // of that map (budget 50 ms), and the frames on which a step changes the
 // tile and the misc store is written (budget 2 ms at p99).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/frame_bench.h"
 #include "engine/tilemap/tile_engine.h"
 #include "world/loc_save.h"
+#include "world/world_tables.h"
 #include "world/visit_state.h"
 #include "world/world_shell.h"
 
@@ -135,6 +139,61 @@ double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The busiest areas: those with the most inhabitants, each a frame with
+// every inhabitant's poller running (the player stands where no one sees
+// it, so nobody stops to challenge), offscreen.
+struct BusyArea {
+  const char* area;
+  world::Tile stand;
+};
+
+std::vector<BusyArea> busiestAreas() {
+  std::map<std::string_view, int> counts;
+  for (const auto& row : world::inhabitantTiles) ++counts[row.area];
+  int most = 0;
+  for (const auto& [area, n] : counts) most = std::max(most, n);
+  // Where the player stands in each: a door's arrival, out of every sight line.
+  static const std::map<std::string_view, world::Tile> stands{{"route1", {64, 8}}, {"maze", {44, 2}},
+                                                              {"route3", {3, 30}}};
+  std::vector<BusyArea> busiest;
+  for (const auto& [area, n] : counts)
+    if (n == most && stands.count(area)) busiest.push_back({area.data(), stands.at(area)});
+  return busiest;
+}
+
+struct BusyAreaFrames {
+  double median = 0, p95 = 0, updateMedian = 0;
+  std::size_t inhabitants = 0;
+  bool pollersRan = false;
+};
+
+BusyAreaFrames timeBusyArea(const BusyArea& a) {
+  bench::TempFolder documents{"voxa-bench-world-busy"};
+  engine::EngineContext engine;
+  bench::OffscreenRender render;
+  bench::startPetScreen(documents.path, {.species = "embrik", .level = 3});
+  pet::teardownGameScreen();
+  save::setNewSaveArray(world::kLocSaveEntry, {{"location", a.area}, {"x", a.stand.x}, {"y", a.stand.y}});
+  world::enterWorld();
+  std::vector<double> frames, updates;
+  for (int i = 0; i < 330; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    engine.stepFrame();
+    const double update = msSince(t0);
+    render.draw();
+    if (i < 30) continue;  // the first second settles the map's set-up
+    updates.push_back(update);
+    frames.push_back(msSince(t0));
+  }
+  BusyAreaFrames r{percentile(frames, 50), percentile(frames, 95), percentile(updates, 50),
+                   world::currentVisit().worldPeople.size(), true};
+  for (const auto& [index, p] : world::currentVisit().worldPeople) r.pollersRan = r.pollersRan && p->poller != 0;
+  r.pollersRan = r.pollersRan && !world::currentVisit().npcLock;
+  world::teardownWorld();
+  bench::endPetScreenRun();
+  return r;
+}
+
 // How long one write of the location record takes (the misc store's whole file).
 void BM_WriteTheLocationRecord(benchmark::State& state) {
   WorldScene scene;
@@ -171,11 +230,22 @@ int reportBudgets() {
     }
   }
   const double frame = percentile(frames, 50), load = percentile(loads, 50), step = percentile(steps, 99);
-  const bool ok = frame < kFrameBudgetMs && load < kLoadBudgetMs && step < kStepBudgetMs;
+  bool busyOk = true;
+  std::vector<std::pair<BusyArea, BusyAreaFrames>> busy;
+  for (const auto& a : busiestAreas()) {
+    busy.push_back({a, timeBusyArea(a)});
+    busyOk = busyOk && busy.back().second.median < kFrameBudgetMs && busy.back().second.pollersRan;
+  }
+  const bool ok = frame < kFrameBudgetMs && load < kLoadBudgetMs && step < kStepBudgetMs && busyOk && !busy.empty();
   std::printf("world frame on the maze (update + physics + 640x1152 software render): median %.3f ms, p95 %.3f ms (budget %.1f ms)\n",
               frame, percentile(frames, 95), kFrameBudgetMs);
   std::printf("load of %s: median %.3f ms (budget %.0f ms)\n", kLargestMap, load, kLoadBudgetMs);
   std::printf("frames whose step changed the tile (%zu): p99 %.3f ms (budget %.0f ms)\n", steps.size(), step, kStepBudgetMs);
+  for (const auto& [a, f] : busy)
+    std::printf("world frame in the busiest area %s (%zu inhabitants, pollers %s; update + 640x1152 software render): "
+                "median %.3f ms, p95 %.3f ms (budget %.1f ms); the update alone: median %.3f ms\n",
+                a.area, f.inhabitants, f.pollersRan ? "running" : "STOPPED", f.median, f.p95, kFrameBudgetMs,
+                f.updateMedian);
   std::printf("%s\n", ok ? "OK" : "OVER");
   return ok ? 0 : 1;
 }

@@ -248,14 +248,12 @@ TEST_F(PeopleTest, ABeatenTown3BossLeavesASecondAfterTheBattleWithItsAlert) {
   EXPECT_EQ(battle::getOppZindleName(), "zenithor");
   EXPECT_EQ(battleNow()->foe.level, person(48)->level);
   // The flag and "time2" are written in the frame of the win.
-  bool keptAtTheWin = true;
-  for (int i = 0; i < 30 * 600 && !v().worldBattleWon; ++i) {
-    auto b = battleNow();
-    if (b && foeShotInWindow(*b) && b->shot->y < b->ally.sprite->y) tap(b->ally.sprite);
-    else advanceFrames(1);
-    if (v().worldBattleWon)
-      keptAtTheWin = save::getNewNewSaveArray(20) == true && save::getSaveArray("time2") == "zenithor";
-  }
+  bool keptAtTheWin = false;
+  winByDodging(30 * 600, [&] {
+    if (!v().worldBattleWon) return true;
+    keptAtTheWin = save::getNewNewSaveArray(20) == true && save::getSaveArray("time2") == "zenithor";
+    return false;
+  });
   ASSERT_TRUE(v().worldBattleWon);
   EXPECT_TRUE(keptAtTheWin);
   ASSERT_TRUE(winByDodging());

@@ -15,33 +15,13 @@
 #include "tests/support/build_paths.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
+#include "tests/world/scripted_saves.h"
 
 namespace {
 
 using nlohmann::json;
-
-json readJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, false);
-}
-
-// Slot 1 holds a well-fed embrik; nothing of the world is stored yet.
-void layDownSaves(const std::filesystem::path& dir) {
-  json record = {{"save", 1},     {"speed", 0},           {"power", 0},               {"defence", 0},
-                 {"HP", 0},       {"bgColor", "nothing"}, {"buttonColor", "nothing"}, {"sound", false},
-                 {"time2", 0},    {"time3", 0},           {"settingsClicked", 0},     {"alert1", false},
-                 {"alert2", false}};
-  const std::pair<const char*, json> families[] = {{"zindle", "nothing"}, {"level", 0},    {"EXP", 1},
-                                                   {"hunger", 0},         {"happiness", 0}, {"poop", 0},
-                                                   {"numPizza", 0},       {"numApple", 0}, {"sick", 0}};
-  for (int slot = 1; slot <= 4; ++slot)
-    for (const auto& [family, value] : families)
-      record[slot == 1 ? std::string(family) : family + std::to_string(slot)] = value;
-  record.update({{"zindle", "embrik"}, {"level", 3}, {"hunger", 6}, {"happiness", 6}});
-  std::ofstream(dir / "finalSave.txt") << record.dump();
-  std::ofstream(dir / "newNewSaveArra.txt") << json(std::vector<bool>(60, false)).dump();
-  std::ofstream(dir / "newSaveArray.1.1.txt") << json(std::vector<bool>(30, false)).dump();
-}
+using worldtest::layDownSaves;
+using worldtest::readJson;
 
 // The arrows: up (148, 903), down (148, 1077), left (61, 990); a press for
 // k tiles is released 100 ms before the k-th move ends. A warp's change takes

@@ -306,13 +306,10 @@ TEST_F(WorldBattleTest, AWonBattleEvolvesInPlaceUnderTheBeamByTheWorldsOwnTest) 
     const std::string expected = c.becomes ? c.becomes : std::string(species::nextFormOf(c.species, 6));
     world::startWorldBattle("nibbo", 1);
     bool beamSeen = false;
-    for (int i = 0; i < 30 * 600 && !battleOver(); ++i) {
-      auto b = battleNow();
-      if (b && foeShotInWindow(*b)) tap(b->ally.sprite);
-      else advanceFrames(1);
+    ASSERT_TRUE(winByDodging(30 * 600, [&] {
       beamSeen = beamSeen || findByName("worldEvolutionBeam");
-    }
-    ASSERT_TRUE(battleOver());
+      return true;
+    }));
     EXPECT_EQ(save::currentSpecies(), expected);
     EXPECT_EQ(beamSeen, !c.becomes);
     EXPECT_EQ(slot1("happiness"), c.becomes ? c.happiness : 6);
@@ -322,6 +319,30 @@ TEST_F(WorldBattleTest, AWonBattleEvolvesInPlaceUnderTheBeamByTheWorldsOwnTest) 
     EXPECT_FALSE(findByName("worldBattlePet"));
     world::teardownWorld();
   }
+}
+
+TEST_F(WorldBattleTest, TheTipsComeFromTheStringTableAndShowOnceForBothBattles) {
+  save::setNewSaveArray(1, false);
+  save::setNewSaveArray(2, false);
+  enterWithPet("embrik", 12, "route1", {14, 12});
+  world::startWorldBattle("nibbo", 12);
+  ASSERT_TRUE(advanceUntil([this] { return !alerts().empty(); }, 30 * 30));
+  EXPECT_EQ(alerts()[0].title, "VOXA-R9 INFO");
+  EXPECT_EQ(alerts()[0].message, "Shake During 'Count'");
+  EXPECT_EQ(save::getNewSaveArray(2), true);
+  ASSERT_TRUE(pressAlertButton("OK"));
+  ASSERT_TRUE(advanceUntil([this] { return !alerts().empty(); }, 30 * 120));
+  EXPECT_EQ(alerts()[0].message,
+            "Tap your Zindle right before the enemy attack hits to dodge. One try per attack.");
+  EXPECT_TRUE(battleNow()->shot);  // it came up while the foe's shot flew
+  EXPECT_EQ(save::getNewSaveArray(1), true);
+  ASSERT_TRUE(pressAlertButton("OK"));
+  ASSERT_TRUE(winByDodging());
+  // The next battle shows neither.
+  world::startWorldBattle("nibbo", 1);
+  ASSERT_TRUE(advanceUntil([] { return battleNow() && battleNow()->firstTurnDone; }, 30 * 60));
+  advanceMs(3000);
+  EXPECT_TRUE(alerts().empty());
 }
 
 TEST_F(WorldBattleTest, VisitsWithBattlesCutAnywhereLeaveTheLiveCountsUnchanged) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -82,8 +83,10 @@ class WorldTest : public pettest::PetScreenTest {
     return w.contains(b.shot->y) && b.shot->y < w.low + 50;
   }
   // Runs the battle to its end, dodging every shot of the foe with a tap in
-  // its window, so the pet is never hit and wins.
-  bool winByDodging(int maxFrames = 30 * 600) {
+  // its window, so the pet is never hit and wins. `eachFrame` looks on
+  // after every step (a tap or a frame) and may stop the run by returning
+  // false.
+  bool winByDodging(int maxFrames = 30 * 600, const std::function<bool()>& eachFrame = {}) {
     bool tapped = false;  // this shot has had its tap
     for (int i = 0; i < maxFrames; ++i) {
       if (battleOver()) return true;
@@ -93,9 +96,11 @@ class WorldTest : public pettest::PetScreenTest {
       } else if (!tapped && foeShotInWindow(*b)) {
         tapped = true;
         tap(b->ally.sprite);
+        if (eachFrame && !eachFrame()) return false;
         continue;
       }
       advanceFrames(1);
+      if (eachFrame && !eachFrame()) return false;
     }
     return battleOver();
   }
