@@ -105,6 +105,21 @@ TEST_F(LobbyServerTest, AForgedSenderIsFiledUnderItsRealName) {
   EXPECT_TRUE(findByText("Private Message From Tamer: Mallory"));
 }
 
+TEST_F(LobbyServerTest, ARefusedPasswordIsReportedOnceAndNotRetried) {
+  LobbyPeer dana(server);
+  ASSERT_TRUE(dana.join("Dana"));
+  // Another installation holds a wrong password for Dana's account.
+  LobbyPeer impostor(server);
+  ASSERT_TRUE(engine::storage::writeFileAtomically(
+      impostor.dir / "lobbyAccounts.json",
+      R"({"accounts":[{"account":")" + services::cloud::accountOf("Dana") + R"(","password":"guess"}]})"));
+  EXPECT_FALSE(impostor.join("Dana"));
+  EXPECT_EQ(impostor.connectResults, std::vector<int>{lobby::kResultLoginRefused});
+  pumpFor(std::chrono::milliseconds(500), {&impostor});
+  EXPECT_EQ(impostor.connectResults.size(), 1u);
+  EXPECT_FALSE(impostor.client.hasAccountFor("Dana"));  // the wrong password is forgotten
+}
+
 TEST_F(LobbyServerTest, ThePlayersOwnNamesAreNotTheOperators) {
   // The server registers no lobby name that a player could not type: the
   // operator's name stays free for the server's own account.
