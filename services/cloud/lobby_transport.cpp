@@ -149,14 +149,7 @@ class XmppLobbyTransport final : public LobbyTransport {
   static void onLibraryLog(void* self, xmpp_log_level_t level, const char*, const char* msg) {
     if (!msg) return;
     auto* t = static_cast<XmppLobbyTransport*>(self);
-    // A refused password shows only here: libstrophe 0.12 says "... auth
-    // failed" at debug level, then "Cannot authenticate with known methods"
-    // as an error, and reports a plain disconnect.
-    // (Stanzas sent and received are not the library's own words.)
-    const bool stanza = std::strncmp(msg, "RECV:", 5) == 0 || std::strncmp(msg, "SENT:", 5) == 0;
-    if (t->phase_ == Phase::LoggingIn && !stanza &&
-        (std::strstr(msg, "auth failed") || std::strstr(msg, "Cannot authenticate")))
-      t->authRefused_ = true;
+    if (t->phase_ == Phase::LoggingIn && online::saysLoginRefused(msg)) t->authRefused_ = true;
     // Debug and info lines carry raw stanzas (passwords among them): only
     // warnings and errors reach the console.
     if (level < XMPP_LEVEL_WARN) return;

@@ -59,12 +59,13 @@ Client::~Client() {
 }
 
 void Client::onLibraryLog(void* self, xmpp_log_level_t level, const char* area, const char* msg) {
-  // Debug and info lines of the library carry raw stanzas (passwords among
-  // them): only warnings and errors are looked at, and only their text.
   if (getenv("VOXA_XMPP_DEBUG")) fprintf(stderr, "%s: %s\n", area, msg);
-  if (level < XMPP_LEVEL_WARN || !msg) return;
+  if (!msg) return;
   auto* client = static_cast<Client*>(self);
-  if (std::strstr(msg, "auth failed")) client->authRefused_ = true;
+  if (client->phase_ == Phase::LoggingIn && saysLoginRefused(msg)) client->authRefused_ = true;
+  // Debug and info lines of the library carry raw stanzas (passwords among
+  // them): only warnings and errors are logged, and only their text.
+  if (level < XMPP_LEVEL_WARN) return;
   logLine(std::string("LIBRARY: ") + msg);
 }
 

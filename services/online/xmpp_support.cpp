@@ -47,6 +47,11 @@ std::string errorCondition(xmpp_stanza_t* reply) {
   return reply ? "error" : "no answer";
 }
 
+bool saysLoginRefused(const char* msg) {
+  if (!msg || std::strncmp(msg, "RECV:", 5) == 0 || std::strncmp(msg, "SENT:", 5) == 0) return false;
+  return std::strstr(msg, "auth failed") || std::strstr(msg, "Cannot authenticate");
+}
+
 int watchLibrarySocket(xmpp_conn_t*, void* sock) {
   if (sock) StepWatchdog::socketMade(*static_cast<int*>(sock));
   return 0;

@@ -22,6 +22,13 @@ bool isResult(xmpp_stanza_t* reply);
 // answer" for a null reply.
 std::string errorCondition(xmpp_stanza_t* reply);
 
+// Whether a line of the library's log says that the server refused the
+// password. libstrophe 0.12 reports a refused login as a plain disconnect;
+// only its log tells: "... auth failed" at debug level, then "Cannot
+// authenticate with known methods" as an error. Stanza lines (which carry
+// peers' words) never count.
+bool saysLoginRefused(const char* msg);
+
 // libstrophe's socket-option callback: hands each socket it makes to the
 // step watchdog in force (step_watchdog.h).
 int watchLibrarySocket(xmpp_conn_t* conn, void* sock);

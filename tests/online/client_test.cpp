@@ -41,6 +41,20 @@ TEST_F(OnlineTest, TwoInstallationsRegisterSignInAndKeepTheirPasswordsPrivate) {
   EXPECT_EQ(reused.playerId(), alice.client.playerId());
 }
 
+TEST_F(OnlineTest, AStoredAccountTheServerRefusesIsReplacedByANewOne) {
+  // The server's data was reset: it no longer knows the stored account.
+  TempDir dir("voxa-player");
+  const auto file = dir / "onlineAccount.json";
+  ASSERT_TRUE(engine::storage::writeFileAtomically(
+      file, R"({"server":")" + server.address() + R"(","login":"v0123456789abcdef@localhost","password":"gone"})"));
+  services::online::Client client({.server = server.address(), .accountFile = file});
+  client.signIn();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!client.signedIn() && std::chrono::steady_clock::now() < deadline) client.step();
+  ASSERT_TRUE(client.signedIn());
+  EXPECT_NE(client.playerId(), "v0123456789abcdef@localhost");
+}
+
 TEST_F(OnlineTest, APickedPlayerIsInvitedWithTheSendersNicknameAndBothExchangeMessages) {
   TestPlayer alice(server, "Alice"), bob(server, "Bob");
   ASSERT_TRUE(signInAll({&alice, &bob}));
