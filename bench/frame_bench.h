@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/engine.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/storage.h"
 #include "pet/pet_screen.h"
 #include "save/save.h"
 #include "services/notifications/recording_notifications.h"
@@ -37,6 +38,7 @@ struct TempFolder {
     if (char* made = ::mkdtemp(pattern.data())) path = made;
   }
   ~TempFolder() {
+    engine::storage::flushPendingWrites();  // writes still waiting land before the folder goes
     std::error_code ignored;
     if (!path.empty()) std::filesystem::remove_all(path, ignored);
   }

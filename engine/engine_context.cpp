@@ -11,6 +11,7 @@
 #include "engine/display/sprite_clock.h"
 #include "engine/engine_state.h"
 #include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
 
 namespace engine {
 namespace {
@@ -115,7 +116,12 @@ void EngineContext::stepFrame() {
     s.nowMs = static_cast<double>(s.gameFrame) * 1000.0 / kFramesPerSecond;
   }
   // 2. input
+  const bool wasSuspended = s.input.suspended;
   s.input.deliver(s.nowMs);
+  // A suspended app may never come back: what it saved on its way out goes
+  // to disk now. Failed saves are told on the game's thread.
+  if (s.input.suspended && !wasSuspended) storage::flushPendingWrites();
+  storage::deliverWriteReports();
   if (s.input.suspended) {
     // Only the engine's own per-frame work (notifications, audio) goes on.
     const FrameEvent e{s.nowMs, s.frame, 0};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/storage/storage.h"
 #include "save/slot_keys.h"
 #include "save/store_file.h"
 
@@ -97,7 +98,12 @@ void migrateToSixteenSlots() {
 
 }  // namespace
 
-void resetStores() { stores() = Stores{}; }
+void resetStores() {
+  // Writes still waiting belong to the stores being dropped: they reach the
+  // disk now, not after a later load has begun.
+  engine::storage::flushPendingWrites();
+  stores() = Stores{};
+}
 
 void loadStores(const std::filesystem::path& documentsDir) {
   resetStores();

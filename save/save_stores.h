@@ -1,7 +1,9 @@
 #pragma once
 // The three save stores. Each lives in memory for the whole run and is
-// written through: every set rewrites that store's whole file (through the
-// atomic save layer) before the setter returns.
+// written through: every set hands that store's whole file to the atomic
+// save layer before the setter returns. The layer puts it on disk in the
+// background, so a frame never waits for the device; reads of the file see
+// it at once, and it is on disk by the next suspend or the exit.
 //
 //   main     saveArray        "finalSave.txt"         one JSON object, text keys
 //   general  newNewSaveArray  "newNewSaveArra.txt"    one JSON array, entries 1..60

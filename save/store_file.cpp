@@ -141,10 +141,12 @@ json openStore(StoreFile& file, const fs::path& dir, const json& defaults) {
 
 void writeStore(const StoreFile& file, const json& content) {
   if (file.path.empty() || file.writesBlocked || !storage::exists(file.path)) return;
-  if (!storage::writeFileAtomically(file.path, encode(content)) && file.isArrayStore) {
-    // Both arrays print the same line; the main record prints nothing.
-    engine::print("newSaveArray save failed");
-  }
+  // The frame does not wait for the disk: the save layer writes in the
+  // background and reports a failure later, on the game's thread. Both
+  // arrays print the same line then; the main record prints nothing of its own.
+  storage::WriteOptions options{.inBackground = true};
+  if (file.isArrayStore) options.onFailure = [] { engine::print("newSaveArray save failed"); };
+  storage::writeFileAtomically(file.path, encode(content), nullptr, options);
 }
 
 }  // namespace save::detail

@@ -22,6 +22,7 @@
 #include "engine/launch/run_options.h"
 #include "engine/platform/platform.h"
 #include "engine/sdl/window_backend.h"
+#include "engine/storage/storage.h"
 
 namespace engine {
 namespace {
@@ -240,6 +241,8 @@ int runApp(int argc, char** argv, std::function<void()> start) {
       engine.queueSystemEvent(SystemEventType::ApplicationExit);
       engine.stepFrame();
     }
+    // Nothing the game saved is lost at the exit.
+    storage::flushPendingWrites();
     hooks::setRenderer({});
   }
   if (window) {

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/storage/storage.h"
 #include "save/save_stores.h"
 #include "services/notifications/local_notifications.h"
 #include "tests/support/harness.h"
@@ -73,6 +74,7 @@ class AppTest : public test::HarnessTest {
     std::ofstream(file) << value.dump();
   }
   static json readJson(const std::filesystem::path& file) {
+    engine::storage::flushPendingWrites();  // the game's writes still waiting land first
     std::ifstream in(file);
     return json::parse(in, nullptr, /*allow_exceptions=*/false);
   }

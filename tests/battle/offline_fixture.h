@@ -17,6 +17,7 @@
 #include "battle/games_service.h"
 #include "care/battle_menu.h"
 #include "care/mode_entries.h"
+#include "engine/storage/storage.h"
 #include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
 #include "save/save.h"
@@ -96,6 +97,7 @@ class OfflineBattleTest : public test::GameTest {
 
   // What slot 1 holds in the file on disk.
   nlohmann::json saved(const std::string& key) const {
+    engine::storage::flushPendingWrites();  // the game's writes still waiting land first
     std::ifstream in(documents() / "finalSave.txt");
     const auto record = nlohmann::json::parse(in, nullptr, false);
     if (!record.is_object() || !record.contains(key)) return nullptr;

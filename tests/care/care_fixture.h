@@ -15,6 +15,7 @@
 #include "care/care_state.h"
 #include "care/mode_entries.h"
 #include "care/settings_entry.h"
+#include "engine/storage/storage.h"
 #include "pet/build_hooks.h"
 #include "pet/pet_actor.h"
 #include "pet/pet_screen.h"
@@ -78,6 +79,7 @@ class CareTest : public test::GameTest {
 
   // The saved values of slot 1, read back from the file on disk.
   int savedInt(const std::string& key) const {
+    engine::storage::flushPendingWrites();  // the game's writes still waiting land first
     std::ifstream in(documents() / "finalSave.txt");
     const auto record = nlohmann::json::parse(in, nullptr, false);
     if (!record.is_object() || !record.contains(key) || !record[key].is_number()) return -999;

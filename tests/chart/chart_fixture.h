@@ -13,6 +13,7 @@
 
 #include "chart/chart_lines.h"
 #include "chart/chart_screen.h"
+#include "engine/storage/storage.h"
 #include "save/save.h"
 #include "species/catalogue.h"
 #include "species/sheet_registry.h"
@@ -43,6 +44,7 @@ inline void tapBack(test::Harness& h) {
 
 // The bytes of every file in a folder, by name.
 inline std::map<std::string, std::string> savedBytes(const std::filesystem::path& folder) {
+  engine::storage::flushPendingWrites();  // the game's writes still waiting land first
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     std::ifstream in(entry.path(), std::ios::binary);

@@ -1,10 +1,13 @@
 // The crash test: a writer process saves changing records to all three
-// stores in a loop and is killed with SIGKILL at seeded random moments, some
-// hundreds of times. After each kill every store's file must decode and hold
-// exactly the record of the last finished save or of the one under way, its
-// .bak must be a whole earlier copy, and the next start must find nothing to
-// set aside. The same check run on a writer that rewrites the files in place
-// must catch it tearing a file, or the check proves nothing.
+// stores in a loop, as the game does (the save layer writes them in the
+// background, and every few saves the writer waits for the disk), and is
+// killed with SIGKILL at seeded random moments, some hundreds of times.
+// After each kill every store's file must decode and hold exactly one
+// record, no older than the last one the writer waited for and no newer than
+// the one being handed over; its .bak must be a whole earlier copy, and the
+// next start must find nothing to set aside. The same check run on a writer
+// that rewrites the files in place must catch it tearing a file, or the
+// check proves nothing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -43,10 +46,14 @@ json record(std::int64_t k) {
   return json::array({k, std::string(length, static_cast<char>('a' + k % 26))});
 }
 
-// What the writer has finished, seen by both processes.
+// What the writer has finished, seen by both processes: handed over to the
+// save layer, and known to be on disk.
 struct Progress {
   std::atomic<std::int64_t> done[kStores];
+  std::atomic<std::int64_t> flushed[kStores];
 };
+
+constexpr int kSavesBetweenFlushes = 4;
 
 // A store's file decoded, or no value when it is not whole.
 std::optional<json> decodeStore(const fs::path& file, int store) {
@@ -82,6 +89,9 @@ void saveRecord(int store, const json& value) {
       saveRecord(s, record(k));
       progress.done[s].store(k);
     }
+    if (k % kSavesBetweenFlushes == 0 && engine::storage::flushPendingWrites()) {
+      for (int s = 0; s < kStores; ++s) progress.flushed[s].store(k);
+    }
   }
   ::_exit(0);
 }
@@ -110,14 +120,15 @@ void saveRecord(int store, const json& value) {
 
 struct Outcome {
   int kills = 0;
-  int caughtMidSave = 0;  // kills that found a store holding the save under way
+  int caughtMidSave = 0;  // kills that left a temp file: a write was under way
+  int caughtBehind = 0;   // kills that found a store older than the last save handed over
   std::string firstDamage;  // empty while every check held
 };
 
 // Forks the writer again and again and kills it at random moments.
 Outcome killRepeatedly(const fs::path& dir, bool inPlace, std::uint64_t seed, int kills, std::chrono::seconds budget) {
   void* shared = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) return {0, 0, "mmap failed"};
+  if (shared == MAP_FAILED) return {0, 0, 0, "mmap failed"};
   auto* progress = new (shared) Progress{};
 
   // The first save of each store, made before any kill.
@@ -125,8 +136,9 @@ Outcome killRepeatedly(const fs::path& dir, bool inPlace, std::uint64_t seed, in
   for (int s = 0; s < kStores; ++s) {
     saveRecord(s, record(0));
     progress->done[s].store(0);
+    progress->flushed[s].store(0);
   }
-  save::resetStores();
+  save::resetStores();  // waits for the disk
 
   std::mt19937_64 random(seed);
   std::uniform_int_distribution<int> delayUs(0, 15000);
@@ -141,18 +153,21 @@ Outcome killRepeatedly(const fs::path& dir, bool inPlace, std::uint64_t seed, in
     ::waitpid(pid, &status, 0);
     ++out.kills;
 
-    bool midSave = false;
+    bool midSave = false, behind = false;
     for (int s = 0; s < kStores && out.firstDamage.empty(); ++s) {
-      const std::int64_t done = progress->done[s].load();
+      const std::int64_t done = progress->done[s].load(), flushed = progress->flushed[s].load();
       const auto stored = decodeStore(dir / kFiles[s], s);
       const json held = stored ? recordOf(*stored, s) : json();
+      const std::int64_t number = numberOf(held);
+      if (fs::exists(dir / (std::string(kFiles[s]) + ".tmp"))) midSave = true;
       if (!stored) {
         out.firstDamage = std::string(kFiles[s]) + " is not whole after kill " + std::to_string(out.kills);
-      } else if (held == record(done + 1)) {
-        midSave = true;
-      } else if (held != record(done)) {
+      } else if (number < flushed || number > done + 1 || held != record(number)) {
         out.firstDamage = std::string(kFiles[s]) + " holds " + held.dump().substr(0, 40) + " after save " +
-                          std::to_string(done) + " (kill " + std::to_string(out.kills) + ")";
+                          std::to_string(done) + ", on disk up to " + std::to_string(flushed) + " (kill " +
+                          std::to_string(out.kills) + ")";
+      } else if (number < done) {
+        behind = true;
       }
       // The .bak is a whole copy from before.
       const fs::path bak = engine::storage::backupPathFor(dir / kFiles[s]);
@@ -165,6 +180,7 @@ Outcome killRepeatedly(const fs::path& dir, bool inPlace, std::uint64_t seed, in
       }
     }
     if (midSave) ++out.caughtMidSave;
+    if (behind) ++out.caughtBehind;
     // The writer's own start sets aside any damage it finds.
     for (const char* name : kFiles) {
       if (out.firstDamage.empty() && !filesStartingWith(dir, std::string(name) + ".corrupt-").empty()) {
@@ -182,10 +198,12 @@ TEST_F(SaveCrash, EveryKillLeavesEachStoreWithTheOldOrTheNewRecord) {
   // A fixed number of kills, so a busy machine makes the test slower, not
   // weaker; the time limit is only a guard.
   const Outcome out = killRepeatedly(docs.path(), /*inPlace=*/false, 20250314, 300, std::chrono::seconds(240));
-  std::printf("%d kills, %d of them during a save\n", out.kills, out.caughtMidSave);
+  std::printf("%d kills, %d of them during a write, %d with the disk behind the saves\n", out.kills,
+              out.caughtMidSave, out.caughtBehind);
   EXPECT_EQ(out.firstDamage, "");
   EXPECT_EQ(out.kills, 300);
-  EXPECT_GT(out.caughtMidSave, 0) << "no kill landed during a save";
+  EXPECT_GT(out.caughtMidSave, 0) << "no kill landed during a write";
+  EXPECT_GT(out.caughtBehind, 0) << "no kill found the background writer behind";
 }
 
 // The check has teeth: a writer that truncates and rewrites in place is

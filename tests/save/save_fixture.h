@@ -30,6 +30,7 @@ class TempFolder {
     path_ = pattern;
   }
   ~TempFolder() {
+    engine::storage::flushPendingWrites();  // writes still waiting land before the folder goes
     std::error_code ec;
     fs::remove_all(path_, ec);
   }
@@ -43,14 +44,26 @@ class TempFolder {
   fs::path path_;
 };
 
-inline std::string readText(const fs::path& path) {
+// A file as it stands on disk, with no write left waiting.
+inline std::string readDisk(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
 }
 
+// A file as the game's saves leave it: the writes still waiting land first.
+inline std::string readText(const fs::path& path) {
+  engine::storage::flushPendingWrites();
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Lays a file down by hand, after the game's writes still waiting.
 inline void writeText(const fs::path& path, const std::string& text) {
+  engine::storage::flushPendingWrites();
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 

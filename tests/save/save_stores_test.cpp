@@ -211,8 +211,11 @@ TEST_F(SaveStoresTest, EverySetWritesTheWholeStoreAndUnchangedSetsSkipTheDisk) {
   load();
   engine::storage::resetWriteStats();
 
+  // Two sets a while apart (each write lands before the next set).
   save::setSaveArray("hunger", 4);
+  ASSERT_TRUE(engine::storage::flushPendingWrites());
   save::setSaveArray("happiness", 5);
+  ASSERT_TRUE(engine::storage::flushPendingWrites());
   EXPECT_EQ(engine::storage::writeStats().written, 2u);
   const json onDisk = readJson(mainPath());
   EXPECT_EQ(onDisk.at("hunger"), 4);
@@ -224,11 +227,15 @@ TEST_F(SaveStoresTest, EverySetWritesTheWholeStoreAndUnchangedSetsSkipTheDisk) {
 
   const ino_t inode = inodeOf(mainPath());
   save::setSaveArray("happiness", 5);
+  ASSERT_TRUE(engine::storage::flushPendingWrites());
   EXPECT_EQ(engine::storage::writeStats().written, 2u);
   EXPECT_EQ(engine::storage::writeStats().skippedUnchanged, 1u);
   EXPECT_EQ(inodeOf(mainPath()), inode);
 }
 
+// The write fails in the background: the old file stays whole, the failure
+// is told on the game's thread (the arrays with their own line too), the
+// value stays in memory, and the write lands once the disk takes it.
 TEST_F(SaveStoresTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
   struct Case {
     const char* name;
@@ -249,15 +256,21 @@ TEST_F(SaveStoresTest, AWriteThatFailsHalfWayKeepsTheOldFileWhole) {
     engine::storage::setWriteFaultForTesting(before.size() / 2);
     console.clear();
     c.set();
-    engine::storage::setWriteFaultForTesting(std::nullopt);
+    EXPECT_FALSE(engine::storage::flushPendingWrites());
 
-    EXPECT_EQ(console.lines(), c.lines);
-    EXPECT_EQ(readText(c.path), before);
+    ASSERT_FALSE(console.lines().empty());
+    const std::string name = c.path.filename().string();
+    EXPECT_EQ(console.lines()[0].rfind(name + " could not be saved (write ", 0), 0u) << console.lines()[0];
+    EXPECT_EQ(Lines(console.lines().begin() + 1, console.lines().end()), c.lines);
+    EXPECT_EQ(readDisk(c.path), before);
     EXPECT_FALSE(fs::exists(c.path.string() + ".tmp"));
+
+    engine::storage::setWriteFaultForTesting(std::nullopt);
+    EXPECT_TRUE(engine::storage::flushPendingWrites());
+    EXPECT_NE(readDisk(c.path), before) << "tried again until the disk took it";
   }
   EXPECT_EQ(save::getSaveArray("level"), 9) << "the value stays in memory";
-  save::setSaveArray("hunger", 1);
-  EXPECT_EQ(readJson(mainPath()).at("level"), 9) << "and reaches the file with the next write";
+  EXPECT_EQ(readJson(mainPath()).at("level"), 9) << "and on disk";
 }
 
 struct Damage {
@@ -285,6 +298,7 @@ TEST_F(SaveStoresTest, ADamagedMainFileIsKeptAsideAndThePetComesBackFromBak) {
     save::loadStores(folder.path());
     save::setSaveArray("zindle", "embrik");
     save::setSaveArray("level", 5);
+    ASSERT_TRUE(engine::storage::flushPendingWrites());
     save::setSaveArray("hunger", 3);  // the file has hunger 3, its .bak hunger 0
     writeText(folder / "finalSave.txt", damage.bytes);
 

@@ -6,6 +6,7 @@
 #include "battle/growth.h"
 #include "care/new_pet.h"
 #include "care/save_slots.h"
+#include "engine/storage/storage.h"
 #include "species/lookups.h"
 #include "species/species_keys.h"
 #include "tests/settings/settings_fixture.h"
@@ -23,6 +24,7 @@ class SaveSlotsTest : public SettingsTest {
     return findByName(name + std::to_string(position));
   }
   json mainFile() const {
+    engine::storage::flushPendingWrites();  // the game's writes still waiting land first
     std::ifstream in(documents() / "finalSave.txt");
     return json::parse(in, nullptr, false);
   }

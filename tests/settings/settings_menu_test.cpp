@@ -6,6 +6,7 @@
 #include "app/fixed_settings.h"
 #include "care/settings_entry.h"
 #include "care/settings_language_layout.h"
+#include "engine/storage/storage.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace settingstest {
@@ -134,7 +135,8 @@ TEST_P(SoundSwitchTest, TheSwitchStoresTheSettingAndBeepsOnlyWhenItTurnsSoundOff
   EXPECT_EQ(beeps(), c.beeps);
   EXPECT_EQ(save::getSaveArray("sound"), json(!c.storedBefore));
   EXPECT_EQ(app::soundOn, !c.storedBefore);
-  // Written to the file at once.
+  // Handed to the save layer at once: on disk once the waiting writes land.
+  engine::storage::flushPendingWrites();
   std::ifstream in(documents() / "finalSave.txt");
   EXPECT_EQ(json::parse(in)["sound"], json(!c.storedBefore));
 

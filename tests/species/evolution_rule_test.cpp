@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/storage/storage.h"
 #include "save/save.h"
 #include "species/next_forms.h"
 #include "tests/support/harness.h"
@@ -32,6 +33,7 @@ class EvolutionRule : public test::HarnessTest {
   static std::string speciesIn(int slot) { return save::slotString(save::speciesKeys[slot], "?"); }
   // The main save as written to disk, read back from the file.
   std::string speciesOnDisk(int slot) const {
+    engine::storage::flushPendingWrites();  // the game's writes still waiting land first
     std::ifstream in(documents() / "finalSave.txt");
     const auto record = nlohmann::json::parse(in, nullptr, false);
     return record.value(save::speciesKeys[slot], std::string("?"));

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/storage/storage.h"
+
 namespace test {
 
 TempDir::TempDir(const std::string& prefix) {
@@ -23,6 +25,8 @@ TempDir::TempDir(const std::string& prefix) {
 }
 
 TempDir::~TempDir() {
+  // Writes still waiting for files in the folder land before it goes.
+  engine::storage::flushPendingWrites();
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
 }

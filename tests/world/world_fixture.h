@@ -13,6 +13,7 @@
 
 #include "battle/fight/battle_rules.h"
 #include "battle/fight/battle_state.h"
+#include "engine/storage/storage.h"
 #include "tests/pet/pet_fixture.h"
 #include "world/controls.h"
 #include "world/loc_save.h"
@@ -107,6 +108,7 @@ class WorldTest : public pettest::PetScreenTest {
 
   // The misc store's file as it stands on disk.
   nlohmann::json miscFile() {
+    engine::storage::flushPendingWrites();  // the game's writes still waiting land first
     std::ifstream in(documents() / std::string(save::newSaveFile));
     return nlohmann::json::parse(in, nullptr, false);
   }
