@@ -4,7 +4,9 @@
 // in the busiest areas with every inhabitant's poller running (the same
 // budget), the load
 // of that map (budget 50 ms), and the frames on which a step changes the
-// tile and the misc store is written (budget 2 ms at p99).
+// tile and the misc store is written (budget 2 ms at p99), beside the other
+// updates and beside what one misc-store write costs the caller when it waits
+// for the disk and when it is handed to the background writer.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "bench/frame_bench.h"
+#include "bench/support/figures.h"
+#include "engine/storage/storage.h"
 #include "engine/tilemap/tile_engine.h"
 #include "world/loc_save.h"
 #include "world/world_tables.h"
@@ -205,18 +209,52 @@ void BM_WriteTheLocationRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteTheLocationRecord)->Unit(benchmark::kMillisecond);
 
+// Wall and thread-CPU time of each sample. The wall time is what the frame
+// waits (a flush to the device costs wall time, not CPU); the CPU time leaves
+// out the moments this shared machine gave the processor to someone else.
+struct Samples {
+  std::vector<double> wall, cpu;
+  template <class F>
+  void time(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    cpu.push_back(bench::threadCpuMs(f));
+    wall.push_back(msSince(t0));
+  }
+};
+
+void printP99(const char* what, const Samples& s) {
+  std::printf("%s (%zu): wall p50 %.3f ms, p99 %.3f ms, max %.3f ms; CPU p50 %.3f ms, p99 %.3f ms\n", what,
+              s.wall.size(), percentile(s.wall, 50), percentile(s.wall, 99), percentile(s.wall, 100),
+              percentile(s.cpu, 50), percentile(s.cpu, 99));
+}
+
 int reportBudgets() {
-  std::vector<double> frames, steps, loads;
+  std::vector<double> frames, loads;
+  Samples steps, otherUpdates, plainWrites, backgroundWrites;
   {
     WorldScene scene;
-    for (int i = 0; i < 900; ++i) {
+    for (int i = 0; i < 1800; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
       const std::size_t before = scene.reached;
-      scene.update();
-      const double updateMs = msSince(t0);
-      if (scene.reached != before) steps.push_back(updateMs);
+      Samples update;
+      update.time([&] { scene.update(); });
+      Samples& into = scene.reached != before ? steps : otherUpdates;
+      into.wall.push_back(update.wall.back());
+      into.cpu.push_back(update.cpu.back());
       scene.render.draw();
       frames.push_back(msSince(t0));
+    }
+    // What one write of the misc store costs the caller, side by side: a
+    // write that waits for the disk (as every store write did) and one
+    // handed to the background writer (as they are now). Each round's bytes
+    // differ, and the background write has landed before the next round.
+    const auto file = scene.documents.path / "misc-copy.txt";
+    for (int i = 0; i < 200; ++i) {
+      world::locSave()["x"] = i % 50 + 1;
+      const std::string bytes = save::newSaveArray().dump();
+      plainWrites.time([&] { engine::storage::writeFileAtomically(file, bytes + " "); });
+      backgroundWrites.time([&] { engine::storage::writeFileAtomically(file, bytes, nullptr, {.inBackground = true}); });
+      engine::storage::flushPendingWrites();
     }
   }
   {
@@ -229,7 +267,7 @@ int reportBudgets() {
       loads.push_back(msSince(t0));
     }
   }
-  const double frame = percentile(frames, 50), load = percentile(loads, 50), step = percentile(steps, 99);
+  const double frame = percentile(frames, 50), load = percentile(loads, 50), step = percentile(steps.wall, 99);
   bool busyOk = true;
   std::vector<std::pair<BusyArea, BusyAreaFrames>> busy;
   for (const auto& a : busiestAreas()) {
@@ -240,7 +278,11 @@ int reportBudgets() {
   std::printf("world frame on the maze (update + physics + 640x1152 software render): median %.3f ms, p95 %.3f ms (budget %.1f ms)\n",
               frame, percentile(frames, 95), kFrameBudgetMs);
   std::printf("load of %s: median %.3f ms (budget %.0f ms)\n", kLargestMap, load, kLoadBudgetMs);
-  std::printf("frames whose step changed the tile (%zu): p99 %.3f ms (budget %.0f ms)\n", steps.size(), step, kStepBudgetMs);
+  printP99("updates whose step changed the tile", steps);
+  printP99("other updates, for comparison", otherUpdates);
+  std::printf("updates whose step changed the tile: p99 %.3f ms of wall time (budget %.0f ms)\n", step, kStepBudgetMs);
+  printP99("a misc-store write that waits for the disk", plainWrites);
+  printP99("a misc-store write handed to the background", backgroundWrites);
   for (const auto& [a, f] : busy)
     std::printf("world frame in the busiest area %s (%zu inhabitants, pollers %s; update + 640x1152 software render): "
                 "median %.3f ms, p95 %.3f ms (budget %.1f ms); the update alone: median %.3f ms\n",

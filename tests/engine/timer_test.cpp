@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "tests/support/harness.h"
@@ -142,6 +144,122 @@ TEST_F(TimerTest, AStaleHandleNeverReachesTheTimerThatTookItsPlace) {
   EXPECT_EQ(timer::activeCount(), 1u);
   advanceMs(150);
   EXPECT_EQ(fired, 1);
+}
+
+// The timers against a plain model of what they must do (every pending timer
+// looked at each frame), under seeded random arming, cancelling, pausing,
+// resuming and timers armed by callbacks: each frame must fire the same
+// timers in the same order. Rounds of many cancelled long timers leave
+// plenty of dead entries behind for the timers to clear away.
+TEST_F(TimerTest, FiresWhatAPlainModelFiresInTheSameOrder) {
+  struct Model {
+    double due = 0, delay = 0, left = 0;
+    int remaining = 1;  // 0: until cancelled
+    std::uint64_t armedFrame = 0;
+    int spawn = -1;  // a callback arms a one-shot of this delay
+    bool live = true, paused = false;
+  };
+  std::vector<Model> model;
+  std::vector<timer::Handle> handles;
+  std::vector<int> fired, expected;
+  // The real timer only (a callback's own arming: the model's step arms its twin).
+  std::function<void(double, int, int)> armTimer = [&](double delay, int iterations, int spawn) {
+    const int index = static_cast<int>(handles.size());
+    handles.push_back(timer::after(
+        delay,
+        [&, index, spawn] {
+          fired.push_back(index);
+          if (spawn >= 0) armTimer(spawn, 1, -1);
+        },
+        iterations));
+  };
+  auto arm = [&](double delay, int iterations, int spawn) {
+    model.push_back({nowMs() + std::max(0.0, delay), std::max(0.0, delay), 0, iterations, frame(), spawn});
+    armTimer(delay, iterations, spawn);
+  };
+  // One frame of the model: at the frame's number and time.
+  auto step = [&](std::uint64_t f, double now) {
+    std::vector<int> due;
+    for (int i = 0; i < static_cast<int>(model.size()); ++i) {
+      const Model& m = model[i];
+      if (m.live && !m.paused && m.due <= now + 1e-6 && m.armedFrame != f) due.push_back(i);
+    }
+    std::stable_sort(due.begin(), due.end(), [&](int a, int b) { return model[a].due < model[b].due; });
+    for (int i : due) {
+      expected.push_back(i);
+      if (model[i].remaining == 1) {
+        model[i].live = false;
+      } else {
+        if (model[i].remaining > 1) --model[i].remaining;
+        model[i].due += model[i].delay;
+      }
+      if (model[i].spawn >= 0) {
+        model.push_back({now + model[i].spawn, static_cast<double>(model[i].spawn), 0, 1, f, -1});
+      }
+    }
+  };
+
+  std::mt19937 random(20260101);
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const double delays[] = {0, 10, 1000.0 / 30, 50, 100, 250, 1000, 4000};
+  for (int f = 0; f < 400; ++f) {
+    const int ops = pick(8);
+    for (int op = 0; op < ops; ++op) {
+      const int n = static_cast<int>(handles.size());
+      switch (pick(5)) {
+        case 0:
+        case 1: arm(delays[pick(8)], pick(4), pick(3) == 0 ? static_cast<int>(delays[pick(5)]) : -1); break;
+        case 2:
+          if (n) {
+            const int i = pick(n);
+            timer::cancel(handles[i]);
+            model[i].live = false;
+          }
+          break;
+        case 3:
+          if (n) {
+            const int i = pick(n);
+            timer::pause(handles[i]);
+            if (model[i].live && !model[i].paused) {
+              model[i].paused = true;
+              model[i].left = std::max(0.0, model[i].due - nowMs());
+            }
+          }
+          break;
+        case 4:
+          if (n) {
+            const int i = pick(n);
+            timer::resume(handles[i]);
+            if (model[i].live && model[i].paused) {
+              model[i].paused = false;
+              model[i].due = nowMs() + model[i].left;
+            }
+          }
+          break;
+      }
+    }
+    if (f % 50 == 25) {  // many long timers, nearly all cancelled at once
+      const int first = static_cast<int>(handles.size());
+      for (int k = 0; k < 600; ++k) arm(100000 + k, 1, -1);
+      for (int k = first; k < first + 590; ++k) {
+        timer::cancel(handles[k]);
+        model[k].live = false;
+      }
+    }
+    fired.clear();
+    expected.clear();
+    step(frame() + 1, static_cast<double>(frame() + 1) * 1000.0 / kFramesPerSecond);
+    advanceFrames(1);
+    ASSERT_EQ(fired, expected) << "frame " << frame();
+    ASSERT_EQ(handles.size(), model.size());
+  }
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    live += model[i].live ? 1 : 0;
+    ASSERT_EQ(timer::isActive(handles[i]), model[i].live) << i;
+    ASSERT_EQ(timer::isPaused(handles[i]), model[i].live && model[i].paused) << i;
+  }
+  EXPECT_EQ(timer::activeCount(), live);
 }
 
 }  // namespace
