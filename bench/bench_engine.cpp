@@ -7,6 +7,7 @@
 //      sheet drawn through the engine, against the same sprites drawn with
 //      bare SDL calls on the same software target, in interleaved rounds
 //      (budget: at most 1.0 x bare SDL_RenderCopyEx).
+// With --update-only it prints (a) alone.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "bench/support/figures.h"
@@ -210,7 +212,7 @@ double medianMs(F&& f, int samples) {
   return bench::spreadOf(ms).median;
 }
 
-int reportBudgets() {
+int reportBudgets(bool updateOnly) {
   int failures = 0;
   {
     UpdateScene scene;
@@ -233,6 +235,7 @@ int reportBudgets() {
     failures += bench::reportAgainstBudget(what, bench::spreadOf(cpu), 0.2, "ms") && moved > 0 ? 0 : 1;
     std::printf("    wall a frame: %s min/median/p95\n", bench::format(bench::spreadOf(ms), "ms").c_str());
   }
+  if (updateOnly) return failures;
   {
     SpriteScene scene;
     constexpr int kRounds = 30, kSamples = 5;
@@ -262,11 +265,14 @@ int reportBudgets() {
 
 }  // namespace
 
+// --update-only: just the update's figure (no benchmarks, no sprites), for
+// timing one build against another as whole runs.
 int main(int argc, char** argv) {
   setConsoleEcho(false);
+  if (argc == 2 && std::string_view(argv[1]) == "--update-only") return reportBudgets(true) == 0 ? 0 : 1;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return reportBudgets() == 0 ? 0 : 1;
+  return reportBudgets(false) == 0 ? 0 : 1;
 }

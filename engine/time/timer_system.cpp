@@ -1,29 +1,25 @@
 #include "engine/time/timer_system.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine::internal {
 namespace {
 constexpr double kEpsilonMs = 1e-6;
-
-// The heap's order: the later entry sinks; equal times go oldest first.
-bool later(const auto& a, const auto& b) { return a.dueMs > b.dueMs || (a.dueMs == b.dueMs && a.id > b.id); }
 }  // namespace
 
 void TimerSystem::schedule(std::uint64_t id, Record& r) {
   r.serial = ++lastSerial_;
-  heap_.push_back({r.dueMs, id, r.serial});
-  std::push_heap(heap_.begin(), heap_.end(), later<Due, Due>);
+  due_.place({r.dueMs, id, r.serial});
 }
 
-void TimerSystem::rebuildHeapIfMostlyStale() {
-  if (heap_.size() <= 2 * table_.liveCount() + 256) return;
-  heap_.clear();
+void TimerSystem::rebuildIfMostlyStale() {
+  if (due_.size() <= 2 * table_.liveCount() + 256) return;
+  due_.clear();
   for (std::size_t i = 0, n = table_.size(); i < n; ++i) {
-    auto& e = table_.at(i);
-    if (e.id != 0 && !e.record.paused) heap_.push_back({e.record.dueMs, e.id, e.record.serial});
+    const auto& e = table_.at(i);
+    if (e.id != 0 && !e.record.paused) due_.place({e.record.dueMs, e.id, e.record.serial});
   }
-  std::make_heap(heap_.begin(), heap_.end(), later<Due, Due>);
 }
 
 std::uint64_t TimerSystem::start(double delayMs, std::function<void()> fn, int iterations, double nowMs,
@@ -37,7 +33,7 @@ std::uint64_t TimerSystem::start(double delayMs, std::function<void()> fn, int i
   r.fn = std::make_shared<std::function<void()>>(std::move(fn));
   const std::uint64_t id = table_.add(std::move(r));
   schedule(id, *table_.find(id));
-  rebuildHeapIfMostlyStale();
+  rebuildIfMostlyStale();
   return id;
 }
 
@@ -79,32 +75,21 @@ bool TimerSystem::isPaused(std::uint64_t id) const {
 void TimerSystem::step(double nowMs, std::uint64_t frame) {
   if (stepping_) return;
   stepping_ = true;
-  // Lists of their own, so callbacks (which may arm timers) cannot disturb them.
-  std::vector<Due> due, deferred;
-  due.swap(due_);
-  deferred.swap(deferred_);
-  due.clear();
-  deferred.clear();
-  // Everything due, earliest first, taken off the heap before any callback
-  // runs: a timer that fires and is due again fires on a later step.
-  const double limit = nowMs + kEpsilonMs;
-  while (!heap_.empty() && heap_.front().dueMs <= limit) {
-    std::pop_heap(heap_.begin(), heap_.end(), later<Due, Due>);
-    const Due d = heap_.back();
-    heap_.pop_back();
-    const Record* r = table_.find(d.id);
-    if (!r || r->serial != d.serial) continue;  // cancelled, paused or moved since
-    (r->armedFrame == frame ? deferred : due).push_back(d);
-  }
-  // Armed in this frame: due on the next one at the earliest.
-  for (const Due& d : deferred) {
-    heap_.push_back(d);
-    std::push_heap(heap_.begin(), heap_.end(), later<Due, Due>);
-  }
-  for (const Due& d : due) {
+  // A list of its own, so callbacks (which may arm timers) cannot disturb it.
+  // Everything due comes out of the wheel before any callback runs: a timer
+  // that fires and is due again fires on a later step.
+  std::vector<DueWheel::Entry> firing;
+  firing.swap(firing_);
+  firing.clear();
+  due_.takeDue(nowMs + kEpsilonMs, firing);
+  for (const DueWheel::Entry& d : firing) {
     Record* r = table_.find(d.id);
-    // Cancelled or paused by an earlier callback of this step.
-    if (!r || r->paused) continue;
+    // Cancelled, paused or moved since (by an earlier callback too).
+    if (!r || r->serial != d.serial) continue;
+    if (r->armedFrame == frame) {  // armed in this frame: the next at the earliest
+      due_.place(d);
+      continue;
+    }
     std::shared_ptr<std::function<void()>> fn;
     if (r->remaining == 1) {
       fn = std::move(r->fn);
@@ -118,16 +103,15 @@ void TimerSystem::step(double nowMs, std::uint64_t frame) {
     // `r` may dangle after this call: the callback can arm timers.
     if (fn && *fn) (*fn)();
   }
-  due.swap(due_);  // keeps the capacity for the next step
-  deferred.swap(deferred_);
+  firing.swap(firing_);  // keeps the capacity for the next step
   stepping_ = false;
   table_.compact(true);
-  rebuildHeapIfMostlyStale();
+  rebuildIfMostlyStale();
 }
 
 void TimerSystem::clear() {
   table_.clear();
-  heap_.clear();
+  due_.clear();
 }
 
 }  // namespace engine::internal

@@ -1,5 +1,5 @@
 #pragma once
-// The pending timers of one engine, kept in creation order, with a heap of
+// The pending timers of one engine, kept in creation order, with a wheel of
 // when each is due so that a frame looks only at the timers it fires.
 #include <cstdint>
 #include <functional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/handle_table.h"
+#include "engine/time/due_wheel.h"
 
 namespace engine::internal {
 
@@ -33,26 +34,21 @@ class TimerSystem {
     bool paused = false;
     double leftMs = 0;  // time left while paused
     std::uint64_t armedFrame = 0;
-    std::uint64_t serial = 0;  // of its entry in the heap; 0 while paused
+    std::uint64_t serial = 0;  // of its entry in the wheel; 0 while paused
     std::shared_ptr<std::function<void()>> fn;
   };
-  // A timer's place in the heap. Entries are not taken out when a timer is
-  // cancelled, paused or moved: an entry counts only while its timer is
-  // live and holds the same serial, and stale ones are dropped as they come
-  // to the top (or all at once when they outnumber the live ones).
-  struct Due {
-    double dueMs = 0;
-    std::uint64_t id = 0;
-    std::uint64_t serial = 0;
-  };
+  // A timer's entry in the wheel is not taken out when the timer is
+  // cancelled, paused or moved: an entry counts only while its timer is live
+  // and holds the same serial. Stale ones are dropped as their time comes
+  // (or all at once when they outnumber the live ones).
   void kill(std::uint64_t id);
   void schedule(std::uint64_t id, Record& r);
-  void rebuildHeapIfMostlyStale();
+  void rebuildIfMostlyStale();
 
   HandleTable<Record> table_;
-  std::vector<Due> heap_;  // earliest (then oldest) on top
+  DueWheel due_;
   std::uint64_t lastSerial_ = 0;
-  std::vector<Due> due_, deferred_;  // scratch for step()
+  std::vector<DueWheel::Entry> firing_;  // scratch for step()
   bool stepping_ = false;
 };
 

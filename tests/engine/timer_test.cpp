@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/time/due_wheel.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -260,6 +261,34 @@ TEST_F(TimerTest, FiresWhatAPlainModelFiresInTheSameOrder) {
     ASSERT_EQ(timer::isPaused(handles[i]), model[i].live && model[i].paused) << i;
   }
   EXPECT_EQ(timer::activeCount(), live);
+}
+
+// The wheel under the timers, on its own: what is due comes out in order,
+// from the ring and from beyond it, when the clock moves a frame at a time
+// and when it jumps far past the ring in one go.
+TEST(DueWheel, TakesWhatIsDueInOrderFromTheRingAndBeyondIt) {
+  internal::DueWheel wheel;
+  const double dues[] = {500, 0, 31.9, 32, 8191, 8192, 9000, 100000, 1e9, 32};
+  for (std::uint64_t id = 1; id <= std::size(dues); ++id) wheel.place({dues[id - 1], id, id});
+  EXPECT_EQ(wheel.size(), std::size(dues));
+  auto take = [&](double limit) {
+    std::vector<std::uint64_t> ids;
+    std::vector<internal::DueWheel::Entry> out;
+    wheel.takeDue(limit, out);
+    for (const auto& e : out) ids.push_back(e.id);
+    return ids;
+  };
+  EXPECT_EQ(take(31.95), (std::vector<std::uint64_t>{2, 3}));
+  EXPECT_EQ(take(32), (std::vector<std::uint64_t>{4, 10})) << "equal times: lowest id first";
+  EXPECT_EQ(take(499), (std::vector<std::uint64_t>{}));
+  EXPECT_EQ(take(8191.5), (std::vector<std::uint64_t>{1, 5}));
+  EXPECT_EQ(take(200000), (std::vector<std::uint64_t>{6, 7, 8})) << "a jump past the whole ring";
+  // Placed after the jump, due before the cursor: out at the next take.
+  wheel.place({150000, 11, 11});
+  wheel.place({200030, 12, 12});
+  EXPECT_EQ(take(200001), (std::vector<std::uint64_t>{11}));
+  EXPECT_EQ(take(2e9), (std::vector<std::uint64_t>{12, 9}));
+  EXPECT_EQ(wheel.size(), 0u);
 }
 
 }  // namespace
