@@ -3,6 +3,7 @@
 #include "app/boot_screen.h"
 #include "app/first_run.h"
 #include "battle/fight/offline_battle.h"
+#include "battle/online/online_start.h"
 #include "care/care_hooks.h"
 #include "care/settings_menu.h"
 #include "chart/chart_entry.h"
@@ -51,6 +52,7 @@ void launchApp() {
   world::installWorldEntry();
   chart::installChartEntry();
   battle::installOfflineBattleEntry();
+  battle::installOnlineBattleEntry();
   runner::installDashEntry();
   lobby::installLobbyEntry();
   runStartupBranch();

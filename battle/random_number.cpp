@@ -3,6 +3,7 @@
 #include <cctype>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/scope.h"
@@ -85,9 +86,26 @@ struct Fetch {
 
 }  // namespace
 
+namespace {
+
+// The watches of the fetches under way (a finished one is closed already).
+std::vector<engine::Scope>& fetchScopes() {
+  static std::vector<engine::Scope> scopes;
+  return scopes;
+}
+
+}  // namespace
+
+void RandomNumber::cancelFetches() {
+  for (engine::Scope& scope : fetchScopes()) scope.close();
+  fetchScopes().clear();
+}
+
 void RandomNumber::getRandomNumber() {
   engine::print("getting random number");
   auto fetch = std::make_shared<Fetch>();
+  std::erase_if(fetchScopes(), [](const engine::Scope& scope) { return !scope.isOpen(); });
+  fetchScopes().push_back(fetch->scope);
   fetch->send();
   // The scope's listener holds the fetch; closing the scope lets it go.
   fetch->scope.onEnterFrame([fetch](const engine::FrameEvent&) {

@@ -40,6 +40,8 @@ struct RandomNumber {
   bool failed() const { return std::holds_alternative<std::string>(number); }
   // Starts a fetch (see above); the outcome is left in `number`.
   void getRandomNumber();
+  // Stops every fetch under way: no reply of theirs is read any more.
+  void cancelFetches();
 };
 
 // The one record of the run.

@@ -3,14 +3,12 @@
 // mode's own code can put its entry in, and the contract between a mode and
 // the pet screen it is opened over.
 //
-// A mode that is not built yet has a stand-in here that hands the pet screen
-// straight back, exactly as that mode's own end or back button does: the
-// online battle as its connecting screen's back button. A built mode sits
-// above care and puts its own entry in when the run starts (launchApp): the
-// world (world::installWorldEntry), the chart (chart::installChartEntry), the
-// offline battle (battle::installOfflineBattleEntry), the runner
-// (runner::installDashEntry) and the lobby (lobby::installLobbyEntry) have no
-// stand-in.
+// Every mode sits above care and puts its own entry in when the run starts
+// (launchApp): the world (world::installWorldEntry), the chart
+// (chart::installChartEntry), the offline battle
+// (battle::installOfflineBattleEntry), the online battle
+// (battle::installOnlineBattleEntry), the runner (runner::installDashEntry)
+// and the lobby (lobby::installLobbyEntry).
 //
 // What a mode may assume when its entry is called (the menu has slid out or
 // gone; onBattleButtonTouch checked the gates and the pet's hunger):
@@ -47,8 +45,10 @@
 
 namespace care {
 
-// How the online battle starts: the games service's player picker, the
-// pending invitation, or waiting for the peer of an invitation.
+// How the online battle starts: the games service's player picker
+// ("Select Players"), the inviting side of a lobby invitation, whose room the
+// lobby then makes with gamesService.createRoom (Invite), or joining the
+// pending invitation ("Show Invites").
 enum class OnlineStart { PlayerPicker, Invite, AwaitInvitation };
 
 struct ModeEntries {
@@ -62,13 +62,8 @@ struct ModeEntries {
   std::function<void()> showChart;  // put in by the chart
 };
 
-// The table of the run: a stand-in for each mode that has not put its own entry in.
+// The table of the run: empty until the modes put their entries in.
 ModeEntries& modeEntries();
-
-// The stand-ins themselves.
-namespace standin {
-void startOnlineBattle(OnlineStart how);
-}  // namespace standin
 
 // The end of a battle puts onBattleButtonTouch back this long after taking it off.
 inline constexpr double kBattleButtonReattachMs = 10;

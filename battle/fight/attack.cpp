@@ -7,6 +7,7 @@
 #include "battle/fight/battle_tips.h"
 #include "battle/fight/battle_waits.h"
 #include "battle/fight/damage.h"
+#include "battle/fight/peer_link.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
 #include "save/save.h"
@@ -29,6 +30,8 @@ struct Shot {
   int tapsSinceLaunch = 0;
   bool dodged = false;
   bool done = false;
+  // Online: the peer was told of the player's dodge, or asked for its own.
+  bool peerTold = false, peerAsked = false;
   // Where the two sprites stood at the launch, and their scales.
   float petX = 0, petY = 0, petXScale = 1, petYScale = 1;
   float foeX = 0, foeY = 0, foeXScale = 1, foeYScale = 1;
@@ -104,11 +107,7 @@ void onPetTap(BattleState& b, Shot& shot) {
   shot.dodged = true;
 }
 
-// The foe's chance, rolled on every frame of its window until it dodges.
-void rollFoeDodge(BattleState& b, Shot& shot) {
-  engine::platform::seedRandom(static_cast<std::uint64_t>(engine::platform::wallSeconds()));
-  const int r = engine::platform::randomInt(1, 1000);
-  if (r >= foeDodgeThreshold(b.foe.stage)) return;
+void foeDodges(BattleState& b, Shot& shot) {
   auto& foe = b.foe.sprite;
   foe->xScale += kDodgeShrink;  // mirrored: negative, so it shrinks
   foe->yScale -= kDodgeShrink;
@@ -117,10 +116,51 @@ void rollFoeDodge(BattleState& b, Shot& shot) {
   shot.dodged = true;
 }
 
+// The foe's chance, rolled on every frame of its window until it dodges.
+void rollFoeDodge(BattleState& b, Shot& shot) {
+  engine::platform::seedRandom(static_cast<std::uint64_t>(engine::platform::wallSeconds()));
+  const int r = engine::platform::randomInt(1, 1000);
+  if (r < foeDodgeThreshold(b.foe.stage)) foeDodges(b, shot);
+}
+
+// Online, the player's shot: its flight stops at the foe's dodge window until
+// the peer says whether its pet dodged. A shot that skipped the window in one
+// frame stops where it is.
+void askPeer(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<Shot>& shot, bool flightOver = false) {
+  BattleState& b = *battle;
+  shot->peerAsked = true;
+  b.scope().removeListener(shot->frameListener);
+  shot->frameListener = 0;
+  engine::transition::pause(b.flight);
+  b.peer->awaitFoeDodge([battle, shot, flightOver](bool dodged) {
+    if (shot->done) return;
+    if (!dodged) {
+      hit(battle, shot);
+      return;
+    }
+    if (battle->foe.sprite) foeDodges(*battle, *shot);
+    if (flightOver) miss(battle, shot);
+    else engine::transition::resume(battle->flight);
+  });
+}
+
+// Online, the foe's shot at the centre of the pet: the peer learns the
+// outcome once, then a hit follows at once.
+void tellPeer(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<Shot>& shot) {
+  shot->peerTold = true;
+  battle->peer->petDodgeDecided(shot->dodged);
+  if (!shot->dodged) hit(battle, shot);
+}
+
 void followShot(const std::shared_ptr<BattleState>& battle, const std::shared_ptr<Shot>& shot) {
   BattleState& b = *battle;
   if (shot->done || !b.shot) return;
   const float y = b.shot->y;
+  if (b.peer) {
+    if (shot->allyAttacks && !shot->peerAsked && y < shot->window.high) askPeer(battle, shot);
+    else if (!shot->allyAttacks && !shot->peerTold && y > shot->petY) tellPeer(battle, shot);
+    return;
+  }
   if (shot->allyAttacks) {
     if (!shot->dodged && shot->window.contains(y)) rollFoeDodge(b, *shot);
     if (!shot->dodged && b.foe.sprite && y < b.foe.sprite->y) hit(battle, shot);
@@ -164,6 +204,10 @@ void launchShot(const std::shared_ptr<BattleState>& battle, bool brastok) {
   // A shot that reaches its end undodged has hit on that frame.
   b.flight = b.scope().transitionTo(b.shot, {.time = kFlightMs, .x = endX, .y = endY, .onComplete = [battle, shot] {
                                                if (shot->done) return;
+                                               if (battle->peer && shot->allyAttacks && !shot->peerAsked)
+                                                 return askPeer(battle, shot, true);
+                                               if (battle->peer && !shot->allyAttacks && !shot->peerTold)
+                                                 return tellPeer(battle, shot);
                                                if (shot->dodged) miss(battle, shot);
                                                else hit(battle, shot);
                                              }});
@@ -173,7 +217,7 @@ void launchShot(const std::shared_ptr<BattleState>& battle, bool brastok) {
       onPetTap(*battle, *shot);
       return true;
     });
-    if (!save::miscIsTrue(kDodgeTipShownIndex)) {
+    if (!b.peer && !save::miscIsTrue(kDodgeTipShownIndex)) {
       const std::string text = b.rules.dodgeTipText.value_or(kDodgeTipText);
       b.scope().after(b.rules.dodgeTipDelayMs, [text] { showOneTimeTip(kDodgeTipShownIndex, text); });
     }
@@ -204,10 +248,12 @@ void attackFunction(const std::shared_ptr<BattleState>& battle) {
   b.foe.speed = speedOf(b.foe);
   std::string& turn = turnOf(b);
   if (!b.firstTurnDone) {
-    turn = b.foe.speed <= b.ally.speed ? "ally" : "foe";
+    const bool allyOnEqual = !b.peer || b.peer->allyFirstOnEqualSpeeds();
+    turn = b.foe.speed < b.ally.speed || (b.foe.speed == b.ally.speed && allyOnEqual) ? "ally" : "foe";
     b.firstTurnDone = true;
   }
   const bool allyAttacks = turn == "ally";
+  if (b.peer) b.peer->turnStarts(allyAttacks);
   playSequence(allyAttacks ? b.ally.sprite : b.foe.sprite, "attack");
   const bool brastok = allyAttacks && b.ally.name == "brastok";
   battleWait(b, brastok ? kBrastokWindUpMs : kWindUpMs, [battle, brastok] { launchShot(battle, brastok); });

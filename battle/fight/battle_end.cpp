@@ -106,7 +106,7 @@ void lossSequence(const std::shared_ptr<BattleState>& battle) {
   });
 }
 
-void offlineFightFinished(const std::shared_ptr<BattleState>& battle) {
+void offlineFightFinished(const std::shared_ptr<BattleState>& battle, bool recentreBackground) {
   BattleState& b = *battle;
   lowerSlotNumber(save::hungerKeys);
   pet::PetScreenBuild& pb = pet::build();
@@ -120,7 +120,7 @@ void offlineFightFinished(const std::shared_ptr<BattleState>& battle) {
                                         .xScale = 1.f, .yScale = 1.f, .rotation = 0.f});
   if (pet::petSprite)
     s.transitionTo(pet::petSprite, {.time = kHomeMs, .x = g.homePetX, .y = g.homePetY, .rotation = 0.f});
-  auto handBack = [battle] {
+  auto handBack = [battle, recentreBackground] {
     pet::PetScreenBuild& p = pet::build();
     const engine::Scope& home = pet::screenScope();
     p.walkingRight = false;
@@ -138,7 +138,7 @@ void offlineFightFinished(const std::shared_ptr<BattleState>& battle) {
     care::detachBattleButtonTouch();
     home.after(care::kBattleButtonReattachMs, [] { care::attachBattleButtonTouch(); });
     gamesService.notificationOkay = true;
-    if (p.backgroundImage) {
+    if (p.backgroundImage && recentreBackground) {
       p.backgroundImage->x = engine::display::contentCenterX();
       p.backgroundImage->y = engine::display::contentCenterY();
     }

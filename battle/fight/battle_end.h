@@ -37,7 +37,9 @@ void youLose(BattleState& battle);
 // (a pet without a stage counts as stage 5).
 bool levelReachedThreshold();
 
-// The offline battle's end, as installed with installFightFinished.
-void offlineFightFinished(const std::shared_ptr<BattleState>& battle);
+// The offline battle's end, as installed with installFightFinished. The
+// online end is the same but leaves the background where its move home put
+// it (recentreBackground false).
+void offlineFightFinished(const std::shared_ptr<BattleState>& battle, bool recentreBackground = true);
 
 }  // namespace battle

@@ -18,6 +18,8 @@
 
 namespace battle {
 
+struct PeerLink;
+
 struct Fighter {
   std::string name{};  // species key
   int level = 1;
@@ -87,6 +89,8 @@ struct BattleState {
   // Runs after the drain of every hit on the player's side, before the
   // battle goes on (the world keeps the pet's health there).
   std::function<void(BattleState&)> afterAllyHit{};
+  // The other phone of an online battle (peer_link.h); none offline.
+  std::shared_ptr<PeerLink> peer{};
 };
 
 // The attacker of the current turn: the battle's own, else whoGoes.

@@ -6,6 +6,7 @@
 #include "battle/fight/attack.h"
 #include "battle/fight/battle_hud.h"
 #include "battle/fight/battle_waits.h"
+#include "battle/fight/peer_link.h"
 #include "engine/core/log.h"
 
 namespace battle {
@@ -48,8 +49,9 @@ int damageOfHit(const BattleState& b) {
   const Fighter& attacker = allyAttacks ? b.ally : b.foe;
   const Fighter& defender = allyAttacks ? b.foe : b.ally;
   engine::print("POWER_ADD = " + numberText(b.POWER_ADD));
-  const int raw = rawDamage({attacker.level, attacker.stage, attacker.powerValue}, {defender.level, defender.stage});
+  int raw = rawDamage({attacker.level, attacker.stage, attacker.powerValue}, {defender.level, defender.stage});
   engine::print("realDamage = " + std::to_string(raw));
+  if (b.peer) raw = b.peer->adjustRawDamage(raw);
   return hitDamage(raw);
 }
 

@@ -35,17 +35,15 @@ std::string numberText(float v) {
   return s;
 }
 
-// A side's species as the battle uses it: a key outside the catalogue
-// fights, and is placed, as the catalogue's fallback species.
-Stage stageForBattle(const std::string& species) {
-  return stageOf(species).value_or(stageOf(kFallbackSpecies).value_or(Stage::Valorim));
-}
-
 float scaleFor(const std::string& species) {
   return static_cast<float>(species::scaleFor(species).value_or(species::scaleFor(kFallbackSpecies).value_or(1)));
 }
 
 }  // namespace
+
+Stage stageForBattle(const std::string& species) {
+  return stageOf(species).value_or(stageOf(kFallbackSpecies).value_or(Stage::Valorim));
+}
 
 std::shared_ptr<engine::Sprite> getSpawnOppZindle(BattleState& battle, std::optional<std::string> species) {
   if (!species) {
@@ -91,7 +89,12 @@ void runOfflineBattle(std::optional<std::string> opponentSpecies, std::optional<
   installFightFinished([weak = std::weak_ptr<BattleState>(battle)] {
     if (auto running = weak.lock()) offlineFightFinished(running);
   });
+  setUpBattle(battle, opponentSpecies, opponentLevel);
+}
 
+void setUpBattle(const std::shared_ptr<BattleState>& battle, std::optional<std::string> opponentSpecies,
+                 std::optional<int> opponentLevel) {
+  BattleState& b = *battle;
   // 3-6: the two sides.
   b.foe.sprite = getSpawnOppZindle(b, opponentSpecies);
   b.foe.name = getOppZindleName().value_or(kFallbackSpecies);
@@ -119,6 +122,10 @@ void runOfflineBattle(std::optional<std::string> opponentSpecies, std::optional<
 }
 
 void enterOfflineBattle(std::optional<std::string> opponentSpecies, std::optional<int> opponentLevel) {
+  stageBattleLayout([opponentSpecies, opponentLevel] { runOfflineBattle(opponentSpecies, opponentLevel); });
+}
+
+void stageBattleLayout(std::function<void()> begin) {
   BATTLING = true;
   growth().fightInProgress = true;
   pet::PetScreenBuild& p = pet::build();
@@ -135,7 +142,6 @@ void enterOfflineBattle(std::optional<std::string> opponentSpecies, std::optiona
   if (auto& bg = p.backgroundImage)
     s.transitionTo(bg, {.time = 500, .x = bg->x + 200, .xScale = 1.4f, .yScale = 1.4f, .rotation = 90.f});
   if (pet::actionButtonGroup) s.transitionTo(pet::actionButtonGroup, {.time = 200, .y = pet::actionButtonGroup->y + 300});
-  auto begin = [opponentSpecies, opponentLevel] { runOfflineBattle(opponentSpecies, opponentLevel); };
   if (!pet) {
     battleWait(*battle, 1100, begin);
     return;

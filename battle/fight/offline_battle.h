@@ -9,6 +9,7 @@
 // paused, the banners are held off, and the shake phase starts the turns.
 // Nothing is saved until the battle ends: the award writes EXP and level,
 // the loss the happiness, the end the hunger.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,16 @@ void installOfflineBattleEntry();
 // Without arguments (as the menu calls it) the opponent is drawn.
 void enterOfflineBattle(std::optional<std::string> opponentSpecies = std::nullopt,
                         std::optional<int> opponentLevel = std::nullopt);
+// The battle layout (the entry's staging), then begin 1100 ms later.
+void stageBattleLayout(std::function<void()> begin);
 void runOfflineBattle(std::optional<std::string> opponentSpecies = std::nullopt,
                       std::optional<int> opponentLevel = std::nullopt);
+
+// What every turn battle sets up once its flags are set: the two sides (the
+// foe as given, else drawn), the HUD, the care tick paused, the dodges, and
+// the shake phase that starts the turns.
+void setUpBattle(const std::shared_ptr<BattleState>& battle, std::optional<std::string> opponentSpecies,
+                 std::optional<int> opponentLevel);
 
 // The battle's screen over the pet screen: the one that the entry opened,
 // or a new one.
@@ -36,5 +45,9 @@ std::shared_ptr<BattleState> openBattleScreen();
 // pet's range of the opponent pool, after reseeding from the clock) and
 // stores its species as oppZindleName.
 std::shared_ptr<engine::Sprite> getSpawnOppZindle(BattleState& battle, std::optional<std::string> species);
+
+// A side's stage as the battle uses it: a key outside the catalogue fights
+// as the catalogue's fallback species.
+Stage stageForBattle(const std::string& species);
 
 }  // namespace battle

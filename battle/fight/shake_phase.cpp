@@ -5,6 +5,7 @@
 #include "battle/fight/attack.h"
 #include "battle/fight/battle_rules.h"
 #include "battle/fight/battle_tips.h"
+#include "battle/fight/peer_link.h"
 #include "battle/growth.h"
 #include "engine/core/log.h"
 #include "engine/scene/sequence.h"
@@ -66,7 +67,7 @@ void openCountWindow(const std::shared_ptr<BattleState>& battle, const std::shar
                      const std::string& tipText) {
   BattleState& b = *battle;
   attachCounting(b, phase);
-  if (save::miscIsTrue(kShakeTipShownIndex)) return;
+  if (b.peer || save::miscIsTrue(kShakeTipShownIndex)) return;  // no tip online
   b.scope().after(kShakeTipDelayMs, [battle, phase, tipText] {
     if (save::miscIsTrue(kShakeTipShownIndex)) return;
     detachCounting(*battle, *phase);
@@ -128,6 +129,7 @@ void powerPhase(const std::shared_ptr<BattleState>& battle, const ShakeLayout& l
           battle->ally.powerValue = battle->POWER_ADD;
         }
         phase->pNumberText->setText(std::to_string(power));
+        if (battle->peer) battle->peer->powerShown(power);
       })
       .to(clock, {.time = 500})
       .call([battle, phase] { battle->scope().transitionTo(phase->pText, {.time = kSlideMs, .x = 320.f}); })  // 9

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "battle/growth.h"
+#include "battle/online/online_start.h"
 #include "care/battle_menu.h"
 #include "runner/dash_entry.h"
 #include "engine/platform/platform.h"
@@ -194,6 +195,12 @@ TEST_F(BattleMenuTest, EachEntryHandsThePetScreenBack) {
       ASSERT_TRUE(tap(exitBar));
     }
     advanceMs(r.settleMs);
+    if (std::string(r.entry) == "Show Invites" || std::string(r.entry) == "Select Players") {
+      // The connecting screen stands until its back button is released.
+      auto back = findByName("connectBackButton");
+      ASSERT_TRUE(back);
+      ASSERT_TRUE(tap(back));
+    }
     if (std::string(r.entry) == "VOXA-DASH") {
       // The level select stands until the battle button closes it.
       ASSERT_TRUE(runner::dashView().dashLevelMenu);
@@ -335,7 +342,8 @@ TEST_F(BattleMenuTest, ThePlayerPickerAndTheLobbyStartFromTheSubmenu) {
   int lobby = 0;
   care::modeEntries().startOnlineBattle = [&started](care::OnlineStart how) {
     started = how;
-    care::standin::startOnlineBattle(how);
+    battle::startOnlineBattle(how);
+    battle::abandonOnlineAttempt();  // its back button
   };
   care::modeEntries().openLobby = [&lobby] {
     ++lobby;

@@ -90,7 +90,7 @@ TEST(TwoProcesses, OnePicksTheOtherWhoTakesTheInvitationAndBothSeeTheRoomReady) 
   const std::string ready = "GAMES ROOM: player and peer are connected, the game starts";
   EXPECT_NE(a.find("GAMES SELECT: players chosen"), std::string::npos) << a;
   EXPECT_NE(b.find("GAMES INVITATION: invitation "), std::string::npos) << b;
-  EXPECT_NE(b.find("GAMES JOINPLAYER: invitation accepted"), std::string::npos) << b;
+  EXPECT_NE(b.find("GAMES ONLINE: invitation accepted"), std::string::npos) << b;
   EXPECT_NE(a.find(ready), std::string::npos) << a;
   EXPECT_NE(b.find(ready), std::string::npos) << b;
   EXPECT_NE(a.find("GAMES MESSAGE: payload Message Test"), std::string::npos) << a;

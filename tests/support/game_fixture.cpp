@@ -3,6 +3,7 @@
 #include "app/sound_setting.h"
 #include "battle/fight/offline_battle.h"
 #include "battle/games_service.h"
+#include "battle/online/online_start.h"
 #include "care/care_hooks.h"
 #include "care/mode_entries.h"
 #include "care/settings_entry.h"
@@ -21,17 +22,17 @@
 namespace test {
 
 void resetGame() {
-  namespace standin = care::standin;
   if (world::visit()) world::teardownWorld();
   world::worldRun() = {};
   pet::buildHooks() = {};
   pet::resetPetScreenState();
   care::settingsEntry = nullptr;
-  care::modeEntries() = {{}, standin::startOnlineBattle, {}, {}, {}, {}};
+  care::modeEntries() = {};
   lobby::closeLobby();
   world::installWorldEntry();
   chart::installChartEntry();
   battle::installOfflineBattleEntry();
+  battle::installOnlineBattleEntry();
   runner::installDashEntry();
   lobby::installLobbyEntry();
   app::soundOn = true;

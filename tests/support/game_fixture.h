@@ -5,8 +5,9 @@
 //   set-up    fresh save stores in the harness's documents folder, the
 //             recording notification service, the sheet modules, the games
 //             service's record, no build hooks, no pet screen, the settings
-//             entry unset, no world visit, every mode at its stand-in and
-//             the built modes' own entries in (the world, the runner, the chart);
+//             entry unset, no world visit, and every mode's own entry in
+//             (the world, the runner, the chart, the lobby, the offline and
+//             the online battle);
 //   teardown  the same resets, then the stores closed and sound on again.
 // What launchApp installs for the whole run is installed on request:
 // installCareScreens (the care screens, the stats panel and the battle menu
