@@ -204,10 +204,12 @@ void onlineBattle(const std::string& opponentSpecies, int opponentLevel, bool is
   b.peer = link;
   b.onWon = [link](const std::shared_ptr<BattleState>& bt) {
     link->removeAppListener(*bt);
+    log("won");
     winSequence(bt);
   };
   b.onLost = [link](const std::shared_ptr<BattleState>& bt) {
     link->removeAppListener(*bt);
+    log("lost");
     lossSequence(bt);
   };
   link->start(b);
