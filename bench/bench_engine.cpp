@@ -2,7 +2,8 @@
 //  (a) one frame's update of 10,000 moving transitions (each glides back and
 //      forth, a few turning round every frame) and 10,000 repeating timers
 //      (budget: 0.2 ms of the thread's CPU a frame at the median, in a
-//      release build; the wall time is printed beside it);
+//      release build; the wall time is printed beside it), then each half
+//      on its own, to show where the time goes;
 //  (b) one frame of 1,000 rotated, scaled, alpha-blended sprites from one
 //      sheet drawn through the engine, against the same sprites drawn with
 //      bare SDL calls on the same software target, in interleaved rounds
@@ -17,6 +18,7 @@
 #include <memory>
 #include <random>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "bench/support/figures.h"
@@ -54,14 +56,14 @@ void glide(const std::weak_ptr<Object>& weak, double ms, bool out) {
 struct UpdateScene {
   EngineContext engine;
   std::vector<ObjectPtr> boxes;
-  UpdateScene() {
-    for (int i = 0; i < kTransitions; ++i) {
+  explicit UpdateScene(int transitions = kTransitions, int timers = kTimers) {
+    for (int i = 0; i < transitions; ++i) {
       boxes.push_back(display::newRect(nullptr, 0, 0, 4, 4));
       // Spread lengths (1 to 3 s): some ten turn round in any one frame.
       glide(boxes.back(), 1000 + (i * 7919) % 2000, true);
     }
-    for (int i = 0; i < kTimers; ++i) {
-      // Repeating timers with spread phases: a few fire every frame.
+    for (int i = 0; i < timers; ++i) {
+      // Repeating timers with spread phases: a few hundred fire every frame.
       timer::after(1000 + (i % 997), [] {}, 0);
     }
   }
@@ -212,16 +214,24 @@ double medianMs(F&& f, int samples) {
   return bench::spreadOf(ms).median;
 }
 
+// The thread's CPU time of each of `frames` frames of the scene.
+std::vector<double> frameCpuMs(UpdateScene& scene, int frames, std::vector<double>* wallMs = nullptr) {
+  std::vector<double> cpu;
+  for (int i = 0; i < frames; ++i) {
+    double spent = 0;
+    const double wall = timeMs([&] { spent = bench::threadCpuMs([&] { scene.engine.stepFrame(); }); });
+    if (wallMs) wallMs->push_back(wall);
+    cpu.push_back(spent);
+  }
+  return cpu;
+}
+
 int reportBudgets(bool updateOnly) {
   int failures = 0;
   {
     UpdateScene scene;
-    std::vector<double> ms, cpu;
-    for (int i = 0; i < 600; ++i) {
-      double spent = 0;
-      ms.push_back(timeMs([&] { spent = bench::threadCpuMs([&] { scene.engine.stepFrame(); }); }));
-      cpu.push_back(spent);
-    }
+    std::vector<double> ms;
+    const std::vector<double> cpu = frameCpuMs(scene, 600, &ms);
     // Every box is between its ends and on its way: one more frame moves them all.
     std::vector<float> before;
     for (const auto& b : scene.boxes) before.push_back(b->x);
@@ -234,6 +244,13 @@ int reportBudgets(bool updateOnly) {
                   transition::activeCount(), moved, timer::activeCount());
     failures += bench::reportAgainstBudget(what, bench::spreadOf(cpu), 0.2, "ms") && moved > 0 ? 0 : 1;
     std::printf("    wall a frame: %s min/median/p95\n", bench::format(bench::spreadOf(ms), "ms").c_str());
+  }
+  // The two halves on their own, to show where the update's time goes.
+  for (const auto& [what, transitions, timers] :
+       {std::tuple{"    the transitions alone", kTransitions, 0}, std::tuple{"    the timers alone", 0, kTimers}}) {
+    UpdateScene scene(transitions, timers);
+    std::printf("%s, CPU a frame: %s min/median/p95\n", what,
+                bench::format(bench::spreadOf(frameCpuMs(scene, 600)), "ms").c_str());
   }
   if (updateOnly) return failures;
   {
