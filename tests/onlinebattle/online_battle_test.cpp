@@ -2,6 +2,9 @@
 // messages it reads (all of them, in order, from after the PeerInfo), the
 // answer wait, the power sent once, and the end of the battle.
 #include <algorithm>
+#include <functional>
+
+#include "engine/platform/platform.h"
 
 #include "battle/fight/battle_state.h"
 #include "battle/growth.h"
@@ -29,6 +32,20 @@ class OnlineBattle : public OnlineStartTest {
     return advanceUntil([this] { return printedStart("GAMES BATTLE: waiting for the peer's dodge"); }, 30 * 10);
   }
   static std::shared_ptr<battle::BattleState> running() { return battle::currentBattle(); }
+  // Runs frames, answering every wait of this side's attacks with a hit (the
+  // peer never dodges), until done() holds.
+  bool answeringHits(const std::function<bool()>& done, int maxFrames = 30 * 300) {
+    std::size_t answered = 0;
+    return advanceUntil(
+        [&] {
+          const auto asks = static_cast<std::size_t>(std::count_if(
+              consoleLines().begin(), consoleLines().end(),
+              [](const std::string& l) { return l.starts_with("GAMES BATTLE: waiting for the peer's dodge"); }));
+          for (; answered < asks; ++answered) fake->fromPeer(battle::dodgeMessage(false));
+          return done();
+        },
+        maxFrames);
+  }
 };
 
 TEST_F(OnlineBattle, TheHostAttacksFirstOnEqualSpeedsAndSendsItsPowerOnce) {
@@ -115,16 +132,7 @@ TEST_F(OnlineBattle, APeerClaimingASixthDodgeIsHit) {
 TEST_F(OnlineBattle, AWonBattleEndsWithTheAwardOneHungerLessAndTheMatchClosed) {
   ASSERT_TRUE(untilFirstTurn({battle::powerMessage(10)}));
   // The peer never dodges; its pet's shots hit this side's (no taps).
-  std::size_t answered = 0;
-  const bool over = advanceUntil(
-      [&] {
-        const auto asks = static_cast<std::size_t>(std::count_if(
-            consoleLines().begin(), consoleLines().end(),
-            [](const std::string& l) { return l.starts_with("GAMES BATTLE: waiting for the peer's dodge"); }));
-        for (; answered < asks; ++answered) fake->fromPeer(battle::dodgeMessage(false));
-        return !battle::onlineAttemptRunning();
-      },
-      30 * 300);
+  const bool over = answeringHits([] { return !battle::onlineAttemptRunning(); });
   ASSERT_TRUE(over);
   EXPECT_FALSE(battle::BATTLING);
   EXPECT_FALSE(pet::build().isBusy);
@@ -137,6 +145,24 @@ TEST_F(OnlineBattle, AWonBattleEndsWithTheAwardOneHungerLessAndTheMatchClosed) {
   // This side sent one dodge answer for every attack of the foe, all hits.
   EXPECT_EQ(fake->sentCount(battle::dodgeMessage(true)), 0);
   EXPECT_GE(fake->sentCount(battle::dodgeMessage(false)), 1);
+}
+
+TEST_F(OnlineBattle, ASuspendWhileUndecidedTellsThePeerAndExits) {
+  ASSERT_TRUE(untilFirstTurn());
+  systemEvent(engine::SystemEventType::ApplicationSuspend);
+  EXPECT_EQ(fake->sentCount(battle::suspendMessage()), 1);
+  EXPECT_TRUE(engine::platform::exitRequested());
+  EXPECT_EQ(save::slotInt(save::hungerKeys[1], -1), 4);  // the battle wrote nothing
+}
+
+TEST_F(OnlineBattle, ASuspendAfterTheDecisiveDrainSendsNothingAndStays) {
+  ASSERT_TRUE(untilFirstTurn({battle::powerMessage(10)}));
+  ASSERT_TRUE(answeringHits([this] { return printed("GAMES BATTLE: won") || printed("GAMES BATTLE: lost"); }));
+  systemEvent(engine::SystemEventType::ApplicationSuspend);
+  systemEvent(engine::SystemEventType::ApplicationResume);
+  EXPECT_EQ(fake->sentCount(battle::suspendMessage()), 0);
+  EXPECT_FALSE(engine::platform::exitRequested());
+  EXPECT_TRUE(advanceUntil([] { return !battle::onlineAttemptRunning(); }, 30 * 60));
 }
 
 }  // namespace

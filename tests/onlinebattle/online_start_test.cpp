@@ -172,6 +172,13 @@ TEST_F(OnlineStart_, FiveFailedRequestsLeaveErrorAndNothingIsSent) {
   EXPECT_FALSE(printed("GAMES ONLINE: could not get a random number, try again later"));
 }
 
+TEST_F(OnlineStart_, ANumberLeftByAnEarlierAttemptIsNotTaken) {
+  battle::randomNumber.number = std::int64_t{1111111111};
+  ASSERT_TRUE(untilPeerInfoSent());
+  EXPECT_EQ(ownPeerInfo()->randomNumber, 3141526535);  // the stand-in's reply to this attempt
+  EXPECT_EQ(numbers.requests(), 1);
+}
+
 TEST_F(OnlineStart_, TheBattleButtonRefusesReleasesWhileAnAttemptRuns) {
   battle::startOnlineBattle(OnlineStart::AwaitInvitation);
   advanceFrames(2);
