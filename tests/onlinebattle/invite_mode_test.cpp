@@ -24,6 +24,7 @@
 #include "save/save.h"
 #include "services/online/client.h"
 #include "species/catalogue.h"
+#include "tests/onlinebattle/online_fixture.h"
 #include "tests/support/game_fixture.h"
 #include "tests/support/online_server.h"
 #include "tests/support/temp_dir.h"
@@ -42,21 +43,11 @@ class InviteMode : public test::GameTest {
     battle::setUpGamesService(battle::makeOnlineGamesService(
         {.server = server.address(), .accountFile = documents() / "onlineAccount.json", .nickname = "Alice"}));
     battle::setUpRandomNumber(server.httpAddress());
-    save::setSaveArray("save", 1);
-    save::setSaveArray(save::speciesKeys[1], "embrik");
-    save::setSaveArray(save::levelKeys[1], 12);
-    save::setSaveArray(save::hungerKeys[1], 4);
-    save::setSaveArray(save::happinessKeys[1], 4);
-    pet::startGame();
+    onlinetest::standEmbrikScreen();
     advanceFrames(1);
   }
   void TearDown() override {
-    battle::abandonOnlineAttempt();
-    battle::dropBattle();
-    battle::installFightFinished({});
-    battle::randomNumber.cancelFetches();
-    battle::setUpGamesService();
-    battle::BATTLING = false;
+    onlinetest::endOnlineRun();
     GameTest::TearDown();
   }
   // Frames here, steps of the partner's client, real time between them.

@@ -99,6 +99,29 @@ class FakeGamesService final : public battle::GamesServiceSystem {
   }
 };
 
+// Slot 1 holds an embrik of level 12, fed and content, and its pet screen
+// stands (the test's games service and random-number host already set).
+inline void standEmbrikScreen() {
+  save::setSaveArray("save", 1);
+  save::setSaveArray(save::speciesKeys[1], "embrik");
+  save::setSaveArray(save::levelKeys[1], 12);
+  save::setSaveArray(save::expKeys[1], 0);
+  save::setSaveArray(save::hungerKeys[1], 4);
+  save::setSaveArray(save::happinessKeys[1], 4);
+  pet::startGame();
+}
+
+// Whatever an online test left running goes: the attempt, the battle, the
+// fetch, the games service's record.
+inline void endOnlineRun() {
+  battle::abandonOnlineAttempt();
+  battle::dropBattle();
+  battle::installFightFinished({});
+  battle::randomNumber.cancelFetches();
+  battle::setUpGamesService();
+  battle::BATTLING = false;
+}
+
 class OnlineStartTest : public test::GameTest {
  protected:
   void SetUp() override {
@@ -107,25 +130,12 @@ class OnlineStartTest : public test::GameTest {
     battle::BATTLING = false;
     battle::setUpGamesService(fake);
     battle::setUpRandomNumber(numbers.address());
-    save::setSaveArray("save", 1);
-    save::setSaveArray(save::speciesKeys[1], "embrik");
-    save::setSaveArray(save::levelKeys[1], 12);
-    save::setSaveArray(save::expKeys[1], 0);
-    save::setSaveArray(save::hungerKeys[1], 4);
-    save::setSaveArray(save::happinessKeys[1], 4);
-    save::setSaveArray(save::poopKeys[1], 0);
-    save::setSaveArray(save::sickKeys[1], 0);
-    save::setSaveArray(save::pizzaCountKeys[1], 0);
-    pet::startGame();
+    standEmbrikScreen();
     advanceFrames(1);
     clearConsole();
   }
   void TearDown() override {
-    battle::abandonOnlineAttempt();
-    battle::dropBattle();
-    battle::installFightFinished({});
-    battle::randomNumber.cancelFetches();
-    battle::setUpGamesService();
+    endOnlineRun();
     GameTest::TearDown();
   }
 
