@@ -5,10 +5,13 @@
 
 #include <algorithm>
 
+#include "battle/games_service.h"
+#include "battle/online_games_system.h"
 #include "battle/run_flags.h"
 #include "engine/storage/storage.h"
 #include "lobby/lobby_state.h"
 #include "lobby/private_chat_message.h"
+#include "lobby/private_chat_receiver.h"
 #include "save/save_stores.h"
 #include "services/online/client.h"
 #include "tests/lobby_online/lobby_peers.h"
@@ -250,6 +253,68 @@ TEST_F(LobbyServerTest, TheLobbyComesBackAfterTheServerDoesWhileARenameLeavesThe
   lobby::cloudClient.sendPrivateChat("An Two", lobby::groupChatMessage("back"));
   ASSERT_TRUE(pumpUntil([] { return !lobbyState().LIVECHAT.empty(); }));
   EXPECT_EQ(lobbyState().LIVECHAT.back().message, "back");
+}
+
+}  // namespace
+}  // namespace test
+
+namespace test {
+namespace {
+
+// The battle invitation's hand-over, on both phones' games services: the
+// inviting phone's receiver opens the two-player room with the id the
+// invitee's phone answered; the invited phone's receiver answers with its
+// own id.
+TEST_F(LobbyServerTest, AnInvitationHandsOverToTheGamesServiceOnBothSides) {
+  battle::setUpGamesService(battle::makeOnlineGamesService(
+      {.server = server.address(), .accountFile = documents() / "onlineAccount.json", .nickname = "An"}));
+  battle::gamesService.init();
+  ASSERT_TRUE(pumpUntil([] { return battle::gamesService.connect(); }));
+  ASSERT_TRUE(battle::gamesService.userID.empty());  // not loaded yet: the receiver fetches it
+  ASSERT_TRUE(gameLobbyTakes("An"));
+
+  // Dana's phone: its lobby and its games service.
+  LobbyPeer dana(server);
+  ASSERT_TRUE(dana.join("Dana"));
+  services::online::Client danaGames({.server = server.address(), .accountFile = dana.dir / "onlineAccount.json",
+                                      .nickname = "Dana"});
+  std::vector<services::online::ClientEvent> danaEvents;
+  danaGames.signIn();
+  auto stepDana = [&] {
+    for (auto& e : danaGames.step()) danaEvents.push_back(std::move(e));
+    return false;
+  };
+  ASSERT_TRUE(pumpUntil([&] { return stepDana() || danaGames.signedIn(); }, {&dana}));
+
+  // We invite Dana: she is asked for her id...
+  lobby::inviteToBattle("Dana");
+  ASSERT_TRUE(pumpUntil([&] { return !dana.received.empty(); }, {&dana}));
+  const auto request = lobby::decodePrivateChatMessage(dana.received[0].text);
+  ASSERT_TRUE(request && request->getGamesPlayerID);
+  EXPECT_EQ(dana.received[0].sender, "An");
+  EXPECT_EQ(request->gamesUser2, "Dana");
+  // ...her phone answers, and ours opens the room that invites her.
+  dana.client.sendPrivateChat("An", lobby::playerIdReply(danaGames.playerId()));
+  ASSERT_TRUE(pumpUntil(
+      [&] {
+        stepDana();
+        return std::any_of(danaEvents.begin(), danaEvents.end(),
+                           [](auto& e) { return e.kind == services::online::ClientEvent::Kind::Invitation; });
+      },
+      {&dana}));
+  ASSERT_TRUE(battle::gamesService.createRoomParams);
+  EXPECT_EQ(battle::gamesService.createRoomParams->playerIds, std::vector<std::string>{danaGames.playerId()});
+
+  // The other way: Bo invites us, and our receiver answers with our id.
+  LobbyPeer bo(server);
+  ASSERT_TRUE(bo.join("Bo"));
+  bo.client.sendPrivateChat("An", lobby::playerIdRequest("Bo", "An"));
+  ASSERT_TRUE(pumpUntil([&] { return !bo.received.empty(); }, {&bo, &dana}));
+  const auto reply = lobby::decodePrivateChatMessage(bo.received[0].text);
+  ASSERT_TRUE(reply && reply->gamesUserID);
+  EXPECT_EQ(*reply->gamesUserID, battle::gamesService.userID);
+  EXPECT_FALSE(reply->gamesUserID->empty());
+  battle::setUpGamesService();
 }
 
 }  // namespace
