@@ -240,6 +240,11 @@ TEST_F(LobbyServerTest, TheLobbyComesBackAfterTheServerDoesWhileARenameLeavesThe
   EXPECT_GE(lobby::reconnectDelayMs(), 500);
   const auto attempts = std::count(consoleLines().begin(), consoleLines().end(), "LOBBY CONNECT: signing in as An Two");
   EXPECT_GE(attempts, 2);
+  // While it is down, a request gets no answer, not the occupants it knew.
+  lobbyState().onlineUsersReceived = false;
+  lobby::cloudClient.requestOnlineUsers();
+  pumpFor(std::chrono::milliseconds(300));
+  EXPECT_FALSE(lobbyState().onlineUsersReceived);
   // ...and is back once the server is, in the lobby room again.
   lobbyState().lobbySubscribed = false;  // to see the new subscription's answer
   ASSERT_TRUE(server.start());
