@@ -45,9 +45,16 @@ OnlineServer::OnlineServer() {
   // The server runs as the prosody user, which must reach its folder.
   ::chmod(dir_.path().c_str(), 0755);
   dataDir_ = dir_ / "server";
-  port_ = freeLoopbackPort();
-  do httpPort_ = freeLoopbackPort(); while (httpPort_ == port_);
-  start();
+  // A port that was free a moment ago may be taken by a test starting its
+  // own server at the same time: the script then stops at once, and the
+  // server starts afresh on other ports.
+  for (int attempt = 0; attempt < 5 && pid_ <= 0; ++attempt) {
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+    port_ = freeLoopbackPort();
+    do httpPort_ = freeLoopbackPort(); while (httpPort_ == port_);
+    start();
+  }
 }
 
 OnlineServer::~OnlineServer() {
