@@ -117,13 +117,19 @@ TEST(TwoCopiesChat, BothTakeNamesAndChatInTheGroupAndInPrivate) {
 
 // Alice invites Bob from the players list; the lobby hands over to the
 // online battle in invitation mode, Bob's phone answers with its games-
-// service id, Alice's opens the two-player room with it, and Bob takes the
-// invitation from "Show Invites".
+// service id, Alice's opens the room with it, Bob takes the invitation from
+// "Show Invites", and the two fight the battle to its end (Alice shakes for
+// power when it asks).
+std::string shakes(int from, int to, int step) {
+  std::string s;
+  for (int t = from; t < to; t += step) s += "at " + std::to_string(t) + " shake\n";
+  return s;
+}
 const std::string kInviterScript = takeName("Alice") +
                                    "at 10000 tap 320 235\n"
                                    "at 11000 tap 320 195\n"
                                    "at 11500 tap 320 345\n"
-                                   "at 12000 tap 220 345\n";
+                                   "at 12000 tap 220 345\n" + shakes(28000, 42000, 250);
 const std::string kInviteeScript = takeName("Bob") +
                                    "at 12500 tap 320 690\n"
                                    "at 16000 tap 560 1030\n"
@@ -131,7 +137,9 @@ const std::string kInviteeScript = takeName("Bob") +
                                    "at 18000 tap 320 576\n"
                                    "at 19500 tap 320 992\n";
 
-TEST(TwoCopiesChat, OneInvitesTheOtherFromThePlayersListAndTheOtherJoinsThroughShowInvites) {
+constexpr const char* kBattleOver = "GAMES ONLINE: the battle is over, game over";
+
+TEST(TwoCopiesChat, OneInvitesTheOtherFromThePlayersListAndBothFightTheBattleToItsEnd) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "real-time runs go once per CI run, in the dev preset";
 #endif
@@ -142,15 +150,20 @@ TEST(TwoCopiesChat, OneInvitesTheOtherFromThePlayersListAndTheOtherJoinsThroughS
   const auto shots = screenshotDir("lobby");
   GameCopy alice = prepareCopy(root, "Alice", kInviterScript, server, {{"onlineNickname", "Alice"}});
   GameCopy bob = prepareCopy(root, "Bob", kInviteeScript, server, {{"onlineNickname", "Bob"}});
-  startCopy(alice, 24000, {"11800:" + (shots / "two-copies-invite-confirm.png").string()});
-  startCopy(bob, 24000, {"15000:" + (shots / "two-copies-invite-banner.png").string()});
+  startCopy(alice, 170000,
+            {"11800:" + (shots / "two-copies-invite-confirm.png").string(),
+             "14000:" + (shots / "two-copies-invite-connecting.png").string(),
+             "40000:" + (shots / "two-copies-invite-battle.png").string()});
+  startCopy(bob, 170000, {"15000:" + (shots / "two-copies-invite-banner.png").string()});
   ASSERT_GT(alice.pid, 0);
   ASSERT_GT(bob.pid, 0);
-  const int aliceStatus = waitProgram(alice.pid);
-  const int bobStatus = waitProgram(bob.pid);
-  const std::string a = readText(alice.output), b = readText(bob.output);
-  ASSERT_EQ(aliceStatus, 0) << a;
-  ASSERT_EQ(bobStatus, 0) << b;
+  const bool over = waitForLine({&alice, &bob}, kBattleOver, 160);
+  const int aliceStatus = stopCopy(alice);
+  const int bobStatus = stopCopy(bob);
+  const std::string a = copyLog(alice), b = copyLog(bob);
+  ASSERT_TRUE(over) << "Alice:\n" << a << "\nBob:\n" << b;
+  EXPECT_EQ(aliceStatus, 0) << a;
+  EXPECT_EQ(bobStatus, 0) << b;
 
   // The request, its answer with Bob's games-service id, and the room.
   EXPECT_TRUE(has(a, "Inviting to battle:\nBob\nfrom Alice")) << a;
@@ -158,9 +171,18 @@ TEST(TwoCopiesChat, OneInvitesTheOtherFromThePlayersListAndTheOtherJoinsThroughS
   EXPECT_TRUE(has(b, "LOBBY PLAYERID: answering Alice")) << b;
   EXPECT_TRUE(has(a, R"(LOBBY RECEIVED from Bob: {"gamesUserID":)")) << a;
   EXPECT_TRUE(has(b, "GAMES INVITATION: invitation ")) << b;
-  const std::string ready = "GAMES ROOM: player and peer are connected, the game starts";
-  EXPECT_TRUE(has(a, ready)) << a;
-  EXPECT_TRUE(has(b, ready)) << b;
+  // One winner, seen by both, and files that follow it: a meal less on both
+  // sides, the winner content, the loser one happiness down.
+  const bool aliceWon = has(a, "GAMES BATTLE: won");
+  EXPECT_NE(aliceWon, has(a, "GAMES BATTLE: lost")) << a;
+  EXPECT_EQ(has(b, "GAMES BATTLE: won"), !aliceWon) << b;
+  for (const GameCopy* c : {&alice, &bob}) {
+    const bool won = (c == &alice) == aliceWon;
+    const auto saved = readJson(c->data / "finalSave.txt");
+    ASSERT_TRUE(saved.is_object()) << c->data;
+    EXPECT_EQ(saved.value("hunger", -1), 5) << saved.dump();
+    EXPECT_EQ(saved.value("happiness", -1), won ? 6 : 5) << saved.dump();
+  }
 }
 
 }  // namespace

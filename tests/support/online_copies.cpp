@@ -1,5 +1,9 @@
 #include "tests/support/online_copies.h"
 
+#include <poll.h>
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
 
 #include "tests/support/build_paths.h"
@@ -29,6 +33,27 @@ void startCopy(GameCopy& c, double ms, const std::vector<std::string>& screensho
     args.push_back(shot);
   }
   c.pid = startProgram(args, {"XDG_CONFIG_HOME=" + c.config.string()}, c.output);
+}
+
+std::string copyLog(const GameCopy& c) { return readText(c.output); }
+
+bool waitForLine(const std::vector<const GameCopy*>& copies, const std::string& line, int seconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    bool all = true;
+    for (const GameCopy* c : copies) all = all && copyLog(*c).find(line) != std::string::npos;
+    if (all) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    ::poll(nullptr, 0, 200);
+  }
+}
+
+int stopCopy(GameCopy& c) {
+  if (c.pid <= 0) return -1;
+  ::kill(c.pid, SIGTERM);
+  const int status = waitProgram(c.pid);
+  c.pid = -1;
+  return status;
 }
 
 }  // namespace test

@@ -24,5 +24,12 @@ GameCopy prepareCopy(const TempDir& root, const std::string& name, const std::st
                      const OnlineServer& server, const nlohmann::json& settings = nlohmann::json::object());
 // Starts it for `ms` of its time, with screenshots given as "MS:PATH".
 void startCopy(GameCopy& copy, double ms, const std::vector<std::string>& screenshots = {});
+// What it has written so far.
+std::string copyLog(const GameCopy& copy);
+// Waits (real time, looking every 200 ms) until every copy's log holds the
+// line; false when `seconds` pass first.
+bool waitForLine(const std::vector<const GameCopy*>& copies, const std::string& line, int seconds);
+// Ends its run as a stop signal does (the game exits cleanly); its status.
+int stopCopy(GameCopy& copy);
 
 }  // namespace test
