@@ -266,6 +266,34 @@ TEST_F(LobbyChatTest, ThePlayersListShowsTheOthersAndSearchesAndRefreshes) {
   EXPECT_EQ(lobby::shownScreen(), lobby::kMenuScreen);
 }
 
+TEST_F(LobbyChatTest, BackFromAPlayersMenuRestoresTheListsScrollPositionOnlyPastThirtyFiveUnits) {
+  online = {"an"};
+  for (int i = 1; i <= 30; ++i) online.push_back("Tamer " + std::to_string(i));
+  openLobbyFromMenu();
+  struct Case {
+    float scrolled, expected;
+  };
+  for (const Case& c : {Case{-200, -200}, Case{-30, 0}}) {
+    SCOPED_TRACE(c.scrolled);
+    ASSERT_TRUE(tapText("VOXA-TAMERS ONLINE"));
+    advanceFrames(3);
+    auto view = std::dynamic_pointer_cast<engine::widget::ScrollView>(findByName("playersView"));
+    ASSERT_TRUE(view);
+    view->scrollToPosition(std::nullopt, c.scrolled, 0);
+    advanceFrames(2);
+    ASSERT_TRUE(lobby::listScrollY());
+    EXPECT_FLOAT_EQ(*lobby::listScrollY(), c.scrolled);
+    // A row inside the view, then the menu's Back.
+    ASSERT_TRUE(tapRow("Tamer 6"));
+    ASSERT_EQ(lobby::shownScreen(), lobby::kPlayerMenuScreen);
+    ASSERT_TRUE(tapText("Back"));
+    advanceMs(200);
+    view = std::dynamic_pointer_cast<engine::widget::ScrollView>(findByName("playersView"));
+    EXPECT_FLOAT_EQ(view->getContentPosition().y, c.expected);
+    ASSERT_TRUE(tapText("Back"));
+  }
+}
+
 TEST_F(LobbyChatTest, YesOnTheInvitationClosesTheLobbyAndStartsTheOnlineBattleInInvitationMode) {
   openLobbyFromMenu();
   ASSERT_TRUE(tapText("VOXA-TAMERS ONLINE"));
