@@ -61,13 +61,17 @@ at 10500 tap 320 992
 )";
 
 // Shakes every `step` ms over [from, to) and taps on the pet in the battle
-// layout every `tapStep` ms over [tapFrom, tapTo) (0: none).
+// layout every `tapStep` ms over [tapFrom, tapTo) (0: none). The taps go to
+// the lower half of the turned pet, below the row of care buttons that comes
+// back when the battle ends, so a tap after the end presses nothing. Only the
+// first tap after a launch may dodge, in a window about 700 ms after it: a
+// period a little longer than that gives a tap there now and then.
 std::string play(const Pet& pet, int from, int to, int step, int tapFrom, int tapTo, int tapStep) {
   std::ostringstream s;
   for (int t = from; t < to; t += step) s << "at " << t << " shake\n";
   const double x = species::battleXFor(pet.species).value_or(320);
   if (tapStep > 0)
-    for (int t = tapFrom; t < tapTo; t += tapStep) s << "at " << t << " tap " << static_cast<int>(x) << " 1060\n";
+    for (int t = tapFrom; t < tapTo; t += tapStep) s << "at " << t << " tap " << static_cast<int>(x) << " 1110\n";
   return s.str();
 }
 
@@ -255,10 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
         BattleCase{"equal", {"embrik", 12}, {"embrik", 12}, play({"embrik", 12}, 18000, 32000, 250, 0, 0, 0), ""},
         // A strong pet against a weak one; Bob shakes, taps to dodge.
         BattleCase{"uneven", {"hornax", 20}, {"cornip", 5}, "",
-                   play({"cornip", 5}, 18000, 32000, 200, 30000, 90000, 650)},
+                   play({"cornip", 5}, 18000, 32000, 200, 30000, 70000, 800)},
         // The brastok's own energy ball on one phone, the usual shot on the other.
         BattleCase{"brastok", {"brastok", 30}, {"embrik", 14}, play({"brastok", 30}, 20000, 30000, 400, 0, 0, 0),
-                   play({"embrik", 14}, 18000, 32000, 300, 32000, 90000, 900)}),
+                   play({"embrik", 14}, 18000, 32000, 300, 32000, 70000, 770)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TwoPhones, ASideThatSuspendsMidBattleLeavesTheOtherToPlayOn) {
