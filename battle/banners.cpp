@@ -119,17 +119,15 @@ void build(const std::string& shownText, const Style& style, double extraMs, boo
     slideIn();
     return;
   }
-  // One size a frame until it fits, then on.
-  std::weak_ptr<engine::Text> weakText = text;
+  // One size a frame until it fits, then on. The text belongs to the banner's
+  // scope, which drops this listener when it closes.
   auto fitting = std::make_shared<engine::ListenerId>();
-  *fitting = scope.onEnterFrame([scope, weakText, style, rectWidth, rectHeight, slideIn, fitting](const engine::FrameEvent&) {
-    auto t = weakText.lock();
-    if (!t) return;
-    if (!fits(*t, style, rectWidth, rectHeight) && t->fontSize() > kBannerSmallestTextSize) {
-      t->setFontSize(t->fontSize() - 1);
-      if (!fits(*t, style, rectWidth, rectHeight)) return;
+  *fitting = scope.onEnterFrame([scope, text, style, rectWidth, rectHeight, slideIn, fitting](const engine::FrameEvent&) {
+    if (!fits(*text, style, rectWidth, rectHeight) && text->fontSize() > kBannerSmallestTextSize) {
+      text->setFontSize(text->fontSize() - 1);
+      if (!fits(*text, style, rectWidth, rectHeight)) return;
     }
-    cutToFit(*t, style, rectWidth, rectHeight);
+    cutToFit(*text, style, rectWidth, rectHeight);
     scope.removeListener(*fitting);
     slideIn();
   });

@@ -55,14 +55,13 @@ const ArrowKind kDown{&WorldVisit::downHeld, "180", "down", "down stop"};
 const ArrowKind kLeft{&WorldVisit::leftHeld, "270", "left", "left stop"};
 
 // One screen-wide watcher per "moved": the first touch that reaches it away
-// from the arrow stops the walk (the held flags stay as they are).
+// from the arrow stops the walk (the held flags stay as they are). The arrow
+// lives as long as the visit, and the watcher closes with the visit's scope.
 void armSlideOff(const ObjectPtr& arrow, const ArrowKind& kind) {
   WorldVisit& v = currentVisit();
   auto id = std::make_shared<ListenerId>(0);
-  std::weak_ptr<Object> weakArrow = arrow;
-  *id = v.scope().onTouch([id, weakArrow, stop = kind.stop](const TouchEvent& e) {
-    auto a = weakArrow.lock();
-    if (a && a->contentBounds().contains(e.x, e.y)) return false;
+  *id = v.scope().onTouch([id, arrow, stop = kind.stop](const TouchEvent& e) {
+    if (arrow->contentBounds().contains(e.x, e.y)) return false;
     WorldVisit& v = currentVisit();
     if (v.playerSprite) {
       v.playerSprite->setSequence(stop);

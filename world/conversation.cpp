@@ -23,7 +23,7 @@ void conversationStep(const std::string& text, CloseOn closeOn, std::function<vo
     const auto self = id;
     auto then = next;
     v.scope().removeListener(*self);
-    engine::display::removeAndReset(v.dialogState.pop);
+    closeDialog();
     v.dialogState.deleteReady = false;
     then(key);
   });

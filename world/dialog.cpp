@@ -14,32 +14,30 @@ namespace {
 
 using namespace engine;
 
-std::weak_ptr<Text> shownText;
-
 struct Typing {
   std::string text;
   std::size_t count = 0;
   double openedMs = 0;
-  std::weak_ptr<Text> label;
-  std::weak_ptr<widget::ScrollView> view;
+  // Both belong to the box, whose scope runs the typing steps: closing it
+  // drops the steps and the box together.
+  std::shared_ptr<Text> label;
+  std::shared_ptr<widget::ScrollView> view;
 };
 
 // Step k runs at 100 + 50 (k - 1) ms after opening, counted from the
 // opening rather than from the step before, so frames do not make it drift.
-void typeStep(const std::shared_ptr<Typing>& t) {
+void typeStep(const std::shared_ptr<Typing>& t, const Scope& scope) {
   WorldVisit& v = currentVisit();
-  auto label = t->label.lock();
-  if (!label) return;
   if (t->count >= t->text.size()) {
     v.dialogState.spitting = false;
     v.dialogState.deleteReady = true;
     return;
   }
   ++t->count;
-  label->setText(t->text.substr(0, t->count));
-  if (auto view = t->view.lock()) view->scrollToPosition(std::nullopt, -0.8f * label->height() + 50, 80);
+  t->label->setText(t->text.substr(0, t->count));
+  t->view->scrollToPosition(std::nullopt, -0.8f * t->label->height() + 50, 80);
   const double next = t->openedMs + kDialogFirstStepMs + worldStyle.textSpeed * static_cast<double>(t->count);
-  v.scope().after(std::max(0.0, next - runtime::getTimer()), [t] { typeStep(t); });
+  scope.after(std::max(0.0, next - runtime::getTimer()), [t, scope] { typeStep(t, scope); });
 }
 
 }  // namespace
@@ -50,7 +48,8 @@ GroupPtr showDialog(const std::string& text) {
   v.dialogState.deleteReady = false;
   v.worldControlsEnabled = false;
   const float w = display::contentWidth();
-  auto box = v.scope().own(display::newGroup(v.screen.group()));
+  const Scope scope = v.scope().child();
+  auto box = scope.own(display::newGroup(v.screen.group()));
   box->name = "worldDialog";
   auto back = display::newRoundedRect(box, 0, 0, w - 30, 200, 10);
   back->setFillColor(Fill::solid(worldStyle.popBG));
@@ -73,15 +72,25 @@ GroupPtr showDialog(const std::string& text) {
   box->x = w * 0.5f;
   box->y = display::contentHeight() * 0.65f;
   box->toFront();
-  shownText = label;
+  v.dialogState.scope = scope;
+  v.dialogState.text = label;
   auto typing = std::make_shared<Typing>(Typing{text, 0, runtime::getTimer(), label, view});
-  v.scope().after(kDialogFirstStepMs, [typing] { typeStep(typing); });
+  scope.after(kDialogFirstStepMs, [typing, scope] { typeStep(typing, scope); });
   return box;
 }
 
+void closeDialog() {
+  DialogState& d = currentVisit().dialogState;
+  d.scope.close();  // the box, its label and any typing step still to come
+  d.scope = {};
+  d.pop.reset();
+  d.text.reset();
+}
+
 std::string dialogShownText() {
-  auto t = shownText.lock();
-  return t && !t->isRemoved() ? t->text() : std::string();
+  const WorldVisit* v = visit();
+  if (!v || !v->dialogState.text || v->dialogState.text->isRemoved()) return {};
+  return v->dialogState.text->text();
 }
 
 }  // namespace world

@@ -29,6 +29,8 @@ inline const WorldStyle worldStyle{};
 
 struct DialogState {
   engine::GroupPtr pop{};  // the open box (none once closed)
+  engine::Scope scope{};   // the box and its typing; a child of the visit's scope
+  std::shared_ptr<engine::Text> text{};  // the box's typed label
   bool deleteReady = false;  // `delete`: the typing has finished
   bool spitting = false;     // still typing
 };
