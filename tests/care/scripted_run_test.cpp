@@ -20,6 +20,7 @@
 
 #include "tests/support/build_paths.h"
 #include "tests/support/run_program.h"
+#include "tests/support/stored_saves.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -30,29 +31,13 @@ using nlohmann::json;
 
 using test::voxaBinary;
 
-json readJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  return json::parse(in, nullptr, /*allow_exceptions=*/false);
-}
-
-void writeJson(const std::filesystem::path& file, const json& value) { std::ofstream(file) << value.dump(); }
+using test::readJson;
 
 // An earlier run's files: slot 1 holds an embrik at level 3 with one
 // dropping on screen and a sickness counter of 2.
 void layDownSaves(const std::filesystem::path& dir) {
-  json record = {{"save", 1},     {"speed", 0},          {"power", 0},          {"defence", 0},
-                 {"HP", 0},       {"bgColor", "nothing"}, {"buttonColor", "nothing"}, {"sound", false},
-                 {"time2", 0},    {"time3", 0},          {"settingsClicked", 0}, {"alert1", false},
-                 {"alert2", false}};
-  const std::pair<const char*, json> families[] = {{"zindle", "nothing"}, {"level", 0},    {"EXP", 1},
-                                                   {"hunger", 0},         {"happiness", 0}, {"poop", 0},
-                                                   {"numPizza", 0},       {"numApple", 0}, {"sick", 0}};
-  for (int slot = 1; slot <= 4; ++slot)
-    for (const auto& [family, value] : families) record[slot == 1 ? std::string(family) : family + std::to_string(slot)] = value;
-  record.update({{"zindle", "embrik"}, {"level", 3}, {"hunger", 3}, {"happiness", 3}, {"poop", 1}, {"numPizza", 0}, {"sick", 2}});
-  writeJson(dir / "finalSave.txt", record);
-  writeJson(dir / "newNewSaveArra.txt", json(std::vector<bool>(60, false)));
-  writeJson(dir / "newSaveArray.1.1.txt", json(std::vector<bool>(30, false)));
+  test::layDownSaves(dir, {{"zindle", "embrik"}, {"level", 3}, {"EXP", 1}, {"hunger", 3}, {"happiness", 3}, {"poop", 1},
+                           {"numPizza", 0}, {"sick", 2}});
 }
 
 // The pet screen stands from about 1.2 s; the buttons sit at y 1030, the

@@ -10,7 +10,8 @@ namespace test {
 
 using nlohmann::json;
 
-void layDownSaves(const std::filesystem::path& dir, const json& pet, const std::vector<int>& miscShown) {
+void layDownSaves(const std::filesystem::path& dir, const json& pet, const std::vector<int>& miscShown,
+                  const json& location) {
   json record = {{"save", 1},    {"speed", 0},           {"power", 0},  {"defence", 0},
                  {"HP", 0},      {"bgColor", "nothing"}, {"buttonColor", "nothing"},
                  {"sound", false}, {"time2", 0},         {"time3", 0},  {"settingsClicked", 0},
@@ -25,6 +26,7 @@ void layDownSaves(const std::filesystem::path& dir, const json& pet, const std::
   std::ofstream(dir / "finalSave.txt") << record.dump();
   std::ofstream(dir / "newNewSaveArra.txt") << json(std::vector<bool>(60, false)).dump();
   json misc = json(std::vector<bool>(30, false));
+  misc[20] = location;
   for (int entry : miscShown) misc[static_cast<std::size_t>(entry - 1)] = true;
   std::ofstream(dir / "newSaveArray.1.1.txt") << misc.dump();
 }

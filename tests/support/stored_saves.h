@@ -12,8 +12,10 @@ namespace test {
 // finalSave.txt with every key of the four slots (slot 1 overridden by
 // `pet`, which may also set any other key), the general array, and the misc
 // array with the given 1-based entries set (entry 1: the dodge tip was
-// shown, entry 2: the shake tip).
-void layDownSaves(const std::filesystem::path& dir, const nlohmann::json& pet, const std::vector<int>& miscShown = {});
+// shown, entry 2: the shake tip) and entry 21, the world's location record,
+// holding `location`.
+void layDownSaves(const std::filesystem::path& dir, const nlohmann::json& pet, const std::vector<int>& miscShown = {},
+                  const nlohmann::json& location = false);
 
 // A JSON file's value; a discarded value when it is missing or no JSON.
 nlohmann::json readJson(const std::filesystem::path& file);

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/build_paths.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/scripted_saves.h"
 
@@ -42,20 +41,17 @@ struct ScriptedRun {
     layDownSaves(data, pet, location, tipsShown);
   }
   void play(const std::string& script, double ms, int seed) {
-    std::ofstream(root / "run.script") << script;
-    EXPECT_EQ(runScripted(data, root / "config", root / "run.script", ms, root / "run.log", seed), 0);
+    const test::ScriptedRun run = test::runScripted(root.path(), data, script, seed, ms);
+    EXPECT_EQ(run.status, 0);
+    output = run.output;
   }
   json misc() const { return readJson(data / "newSaveArray.1.1.txt"); }
   json slot1(const char* key) const {
     const json record = readJson(data / "finalSave.txt");
     return record.is_object() && record.contains(key) ? record[key] : json();
   }
-  std::string log() const {
-    std::ifstream in(root / "run.log");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string log() const { return output; }
+  std::string output;
 };
 
 constexpr int kHealthIndex = 23;    // slot 1's stored health, misc entry 24
