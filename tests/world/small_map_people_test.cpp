@@ -103,7 +103,9 @@ TEST_F(SmallMapPeopleTest, EachKindsSightAndTalkRules) {
     const bool talk = v().dialogState.pop && world::dialogShownText().substr(0, 1) == "H";
     EXPECT_EQ(mark, c.seen == Seen::Mark);
     EXPECT_EQ(talk, c.seen == Seen::Talk);  // the box types its first letter
-    if (c.seen == Seen::Nothing) EXPECT_FALSE(v().dialogState.pop);
+    if (c.seen == Seen::Nothing) {
+      EXPECT_FALSE(v().dialogState.pop);
+    }
     if (c.holdA) release(v().aButton);
   }
   world::teardownWorld();
