@@ -1,6 +1,6 @@
 // Engine figures:
 //  (a) one frame's update of 10,000 moving transitions (each glides back and
-//      forth, a few turning round every frame) and 10,000 repeating timers
+//      forth, about 170 turning round every frame) and 10,000 repeating timers
 //      (budget: 0.2 ms of the thread's CPU a frame at the median, in a
 //      release build; the wall time is printed beside it), then each half
 //      on its own, to show where the time goes;
@@ -59,7 +59,8 @@ struct UpdateScene {
   explicit UpdateScene(int transitions = kTransitions, int timers = kTimers) {
     for (int i = 0; i < transitions; ++i) {
       boxes.push_back(display::newRect(nullptr, 0, 0, 4, 4));
-      // Spread lengths (1 to 3 s): some ten turn round in any one frame.
+      // Spread lengths (1 to 3 s, 2 s on average): about 170 turn round in
+      // any one frame, each ending its transition and starting the next.
       glide(boxes.back(), 1000 + (i * 7919) % 2000, true);
     }
     for (int i = 0; i < timers; ++i) {

@@ -2,6 +2,6 @@
 
 namespace engine::transition {
 
-double ease(Easing e, double t) { return internal::easeInline(e, t); }
+double ease(Easing e, double t) { return internal::easeExact(e, t); }
 
 }  // namespace engine::transition

@@ -1,6 +1,6 @@
 #pragma once
 // The easing curves (t in 0..1 -> eased fraction), inline for the frame's
-// transition step; transition::ease is the same.
+// transition step; transition::ease is the same with exact ends.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,13 +9,16 @@
 
 namespace engine::transition::internal {
 
-// sin(z) for |z| <= pi/2, by its series to z^11: within 6e-8 of std::sin
-// there (within 1e-11 up to pi/4), and several times cheaper; the sine
-// curves were most of what a frame's transitions cost.
+// sin(z) for |z| <= pi/2 by an odd polynomial of degree 7 fitted for the
+// least worst error there (6.8e-7 of std::sin) while meeting 1 at pi/2 (so
+// the curves pass their ends by no more than 3e-10, lost in a float),
+// evaluated in two halves that run side by side. The sine curves were most
+// of what a frame's transitions cost.
 inline double sinQuarterTurn(double z) {
-  const double z2 = z * z;
-  return z * (1 + z2 * (-1.0 / 6 + z2 * (1.0 / 120 + z2 * (-1.0 / 5040 + z2 * (1.0 / 362880 +
-         z2 * (-1.0 / 39916800))))));
+  const double w = z * z, w2 = w * w;
+  const double low = 0.9999961797085763 + w * -0.16664653991267564;
+  const double high = 0.008304652928959459 + w * -0.00018319122336358745;
+  return z * (low + w2 * high);
 }
 
 inline double outBounce(double t) {
@@ -32,18 +35,20 @@ inline double outBounce(double t) {
   t -= 2.625 / d1;
   return n1 * t * t + 0.984375;
 }
-// The eased fraction, inlined where transitions advance.
-inline double easeInline(Easing e, double t) {
+// The eased fraction, inlined where transitions advance; there t never
+// reaches 1 (an ending transition takes its final values), so the ends get
+// no special care: the sine curves' may be off by a rounding.
+inline double easeWithin(Easing e, double t) {
   using std::numbers::pi;
   t = std::clamp(t, 0.0, 1.0);
   constexpr double c1 = 1.70158, c3 = c1 + 1;
   switch (e) {
     case Easing::Linear: return t;
     // 1 - cos(t pi/2), sin(t pi/2) and (1 - cos(pi t)) / 2, each as a sine
-    // of an angle within a quarter turn; the ends are exact.
-    case Easing::InSine: return t == 0 || t == 1 ? t : 1 - sinQuarterTurn((1 - t) * pi / 2);
-    case Easing::OutSine: return t == 0 || t == 1 ? t : sinQuarterTurn(t * pi / 2);
-    case Easing::InOutSine: return t == 0 || t == 1 ? t : (1 + sinQuarterTurn((t - 0.5) * pi)) / 2;
+    // of an angle within a quarter turn.
+    case Easing::InSine: return 1 - sinQuarterTurn((1 - t) * pi / 2);
+    case Easing::OutSine: return sinQuarterTurn(t * pi / 2);
+    case Easing::InOutSine: return (1 + sinQuarterTurn((t - 0.5) * pi)) / 2;
     case Easing::InQuad: return t * t;
     case Easing::OutQuad: return 1 - (1 - t) * (1 - t);
     case Easing::InOutQuad: return t < 0.5 ? 2 * t * t : 1 - (2 - 2 * t) * (2 - 2 * t) / 2;
@@ -57,6 +62,12 @@ inline double easeInline(Easing e, double t) {
     case Easing::OutBounce: return outBounce(t);
   }
   return t;
+}
+
+// The same with both ends exact, as transition::ease gives it.
+inline double easeExact(Easing e, double t) {
+  t = std::clamp(t, 0.0, 1.0);
+  return t == 0 || t == 1 ? t : easeWithin(e, t);
 }
 
 }  // namespace engine::transition::internal

@@ -12,7 +12,7 @@
 
 namespace engine::transition {
 
-enum class Easing {
+enum class Easing : std::uint8_t {
   Linear,
   InSine, OutSine, InOutSine,
   InQuad, OutQuad, InOutQuad,

@@ -1,6 +1,7 @@
 #include "engine/anim/transition_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/anim/easing.h"
 
@@ -8,18 +9,22 @@ namespace engine::internal {
 namespace {
 // Frame times are sums of thirtieths of a second; allow for rounding.
 constexpr double kEpsilonMs = 1e-6;
+// Removed records stay in place until this many of every 16 have gathered:
+// dropping them moves every record after the first gap, too dear to do on
+// every frame in which a few transitions end.
+constexpr std::size_t kSlackSixteenths = 1;
 }  // namespace
 
 transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::Params p, double nowMs,
                                            std::uint64_t frame) {
   if (!object || object->isRemoved()) return {};
+  // An object moved by another engine's transitions leaves them behind.
+  if (object->transitionLink.system && object->transitionLink.system != this)
+    object->transitionLink.system->cancelObject(object.get());
   Record r;
-  r.target = object;
-  r.raw = object.get();
+  r.target = object.get();
   r.time = std::max(0.0, p.time);
-  r.delay = std::max(0.0, p.delay);
   r.easing = p.easing;
-  if (p.onComplete) r.onComplete = std::make_shared<std::function<void()>>(std::move(p.onComplete));
   const std::optional<float>* props[kPropCount] = {&p.x, &p.y, &p.alpha, &p.xScale, &p.yScale, &p.rotation, &p.width, &p.height};
   for (int i = 0; i < kPropCount; ++i) {
     if (*props[i]) {
@@ -27,54 +32,70 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
       r.to[i] = **props[i];
     }
   }
-  r.anchorMs = nowMs;
-  r.createdFrame = frame;
+  const double delay = std::max(0.0, p.delay);
+  r.clockMs = nowMs + delay;
+  r.createdFrame = static_cast<std::uint32_t>(frame);
   // Without a delay the change starts from the values the object has now;
   // with one, from those it has when the delay runs out.
-  if (r.delay <= 0) {
+  if (delay <= 0) {
     capture(r, *object);
     r.started = true;
   }
-  ++perObject_[object.get()];
-  return {table_.add(std::move(r))};
+  object->transitionLink.system = this;
+  ++object->transitionLink.count;
+  const std::uint64_t id = table_.add(std::move(r));
+  const std::size_t slot = HandleTable<Record>::slotOf(id);
+  if (onComplete_.size() <= slot) onComplete_.resize(table_.slotCount());
+  onComplete_[slot] = std::move(p.onComplete);
+  return {id};
+}
+
+std::function<void()> TransitionSystem::takeOnComplete(std::uint64_t id) {
+  return std::exchange(onComplete_[HandleTable<Record>::slotOf(id)], nullptr);
 }
 
 void TransitionSystem::kill(std::uint64_t id) {
   Record* r = table_.find(id);
   if (!r) return;
-  auto it = perObject_.find(r->raw);
-  if (it != perObject_.end() && --it->second == 0) perObject_.erase(it);
+  Object::TransitionLink& link = r->target->transitionLink;
+  if (--link.count == 0) link.system = nullptr;
   // Released after the record is gone: the callback's captures may reach
   // back into the transitions.
-  auto onComplete = std::move(r->onComplete);
+  const auto onComplete = takeOnComplete(id);
   table_.remove(id);
+}
+
+void TransitionSystem::compactUnlessWalking() {
+  if (walks_ == 0) table_.compactOver(table_.size() * kSlackSixteenths / 16);
 }
 
 void TransitionSystem::cancel(std::uint64_t id) {
   kill(id);
-  if (!stepping_) table_.compact(false);
+  compactUnlessWalking();
 }
 
 void TransitionSystem::cancelObject(const Object* object) {
-  if (!object || perObject_.find(object) == perObject_.end()) return;
-  for (std::size_t i = 0; i < table_.size(); ++i) {
+  if (!object || object->transitionLink.system != this) return;
+  ++walks_;
+  for (std::size_t i = 0; i < table_.size() && object->transitionLink.count > 0; ++i) {
     const auto& e = table_.at(i);
-    if (e.id != 0 && e.record.raw == object) kill(e.id);
+    if (e.id != 0 && e.record.target == object) kill(e.id);
   }
-  if (!stepping_) table_.compact(false);
+  --walks_;
+  compactUnlessWalking();
 }
 
 void TransitionSystem::pause(std::uint64_t id, double nowMs) {
   Record* r = table_.find(id);
   if (!r || r->paused) return;
-  r->pausedRunMs = nowMs - r->anchorMs;
+  r->clockMs = nowMs - r->clockMs;
   r->paused = true;
 }
 
 void TransitionSystem::resume(std::uint64_t id, double nowMs) {
   Record* r = table_.find(id);
   if (!r || !r->paused) return;
-  r->anchorMs = nowMs - r->pausedRunMs;
+  r->clockMs = nowMs - r->clockMs;
   r->paused = false;
 }
 
@@ -84,32 +105,42 @@ void TransitionSystem::pauseAll(double nowMs) {
 }
 
 void TransitionSystem::resumeAll(double nowMs) {
+  ++walks_;
   for (std::size_t i = 0; i < table_.size(); ++i) {
     const std::uint64_t id = table_.at(i).id;
     if (id == 0) continue;
     Record& r = table_.at(i).record;
-    // Paused transitions whose object went away are dropped here.
-    ObjectPtr o = r.target.lock();
-    if (!o || o->isRemoved()) {
+    // Paused transitions whose object was taken off the screen are dropped
+    // here (removal cancels them; this is the net under it).
+    if (r.target->isRemoved()) {
       kill(id);
       continue;
     }
     if (r.paused) {
-      r.anchorMs = nowMs - r.pausedRunMs;
+      r.clockMs = nowMs - r.clockMs;
       r.paused = false;
     }
   }
-  if (!stepping_) table_.compact(false);
+  --walks_;
+  compactUnlessWalking();
 }
 
 bool TransitionSystem::isActive(std::uint64_t id) const { return table_.find(id) != nullptr; }
 
 void TransitionSystem::capture(Record& r, const Object& o) {
-  const float values[kPropCount] = {o.x, o.y, o.alpha, o.xScale, o.yScale, o.rotation, o.width(), o.height()};
-  for (int i = 0; i < kPropCount; ++i) r.from[i] = values[i];
+  // Only what moves: the sizes are asked of the object (text and sprites
+  // measure theirs).
+  if (r.mask & (1u << X)) r.from[X] = o.x;
+  if (r.mask & (1u << Y)) r.from[Y] = o.y;
+  if (r.mask & (1u << Alpha)) r.from[Alpha] = o.alpha;
+  if (r.mask & (1u << XScale)) r.from[XScale] = o.xScale;
+  if (r.mask & (1u << YScale)) r.from[YScale] = o.yScale;
+  if (r.mask & (1u << Rotation)) r.from[Rotation] = o.rotation;
+  if (r.mask & (1u << Width)) r.from[Width] = o.width();
+  if (r.mask & (1u << Height)) r.from[Height] = o.height();
 }
 
-void TransitionSystem::apply(const Record& r, Object& o, double eased) {
+inline void TransitionSystem::apply(const Record& r, Object& o, double eased) {
   if (!r.mask) return;
   auto value = [&](int i) { return static_cast<float>(r.from[i] + (r.to[i] - r.from[i]) * eased); };
   if (r.mask & (1u << X)) o.x = value(X);
@@ -125,42 +156,46 @@ void TransitionSystem::apply(const Record& r, Object& o, double eased) {
 void TransitionSystem::step(double nowMs, std::uint64_t frame) {
   if (stepping_) return;
   stepping_ = true;
+  ++walks_;
+  const auto thisFrame = static_cast<std::uint32_t>(frame);
   // Walk by index: callbacks may add records (and move the table's storage);
   // those come after `n` and first move in the next frame.
   for (std::size_t i = 0, n = table_.size(); i < n; ++i) {
     const std::uint64_t id = table_.at(i).id;
     if (id == 0) continue;
     Record& r = table_.at(i).record;
-    if (r.paused || r.createdFrame == frame) continue;
-    // expired() rather than lock(): no reference counting on the hot path;
-    // nothing can destroy the object before the values are applied.
-    if (r.target.expired() || r.raw->isRemoved()) {
-      kill(id);
-      continue;
-    }
-    Object* target = r.raw;
-    const double t = (nowMs - r.anchorMs) - r.delay;
+    if (r.paused || r.createdFrame == thisFrame) continue;
+    const double t = nowMs - r.clockMs;
     if (t < -kEpsilonMs) continue;  // still waiting
+    Object& target = *r.target;
     if (!r.started) {
-      capture(r, *target);
+      capture(r, target);
       r.started = true;
     }
     const bool done = r.time <= 0 || t >= r.time - kEpsilonMs;
     const double fraction = done ? 1.0 : t / r.time;
-    apply(r, *target, done ? 1.0 : transition::internal::easeInline(r.easing, fraction));
+    apply(r, target, done ? 1.0 : transition::internal::easeWithin(r.easing, fraction));
     if (!done) continue;
-    auto onComplete = std::move(r.onComplete);
+    const auto onComplete = takeOnComplete(id);
     kill(id);
     // `r` may dangle after this call: the callback can start transitions.
-    if (onComplete && *onComplete) (*onComplete)();
+    if (onComplete) onComplete();
   }
+  --walks_;
   stepping_ = false;
-  table_.compact(true);
+  compactUnlessWalking();
 }
 
 void TransitionSystem::clear() {
-  perObject_.clear();
+  // Every record's object is alive (its going would have cancelled it).
+  for (std::size_t i = 0; i < table_.size(); ++i) {
+    const auto& e = table_.at(i);
+    if (e.id != 0) e.record.target->transitionLink = {};
+  }
   table_.clear();
+  // Their captures may reach back into the transitions, so they go last.
+  auto callbacks = std::move(onComplete_);
+  onComplete_.clear();
 }
 
 }  // namespace engine::internal

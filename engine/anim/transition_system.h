@@ -1,8 +1,7 @@
 #pragma once
 // The running transitions of one engine, kept in creation order.
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "engine/anim/transition.h"
@@ -12,9 +11,16 @@ namespace engine::internal {
 
 class TransitionSystem {
  public:
+  TransitionSystem() = default;
+  TransitionSystem(const TransitionSystem&) = delete;
+  TransitionSystem& operator=(const TransitionSystem&) = delete;
+  ~TransitionSystem() { clear(); }
+
   // `frame` is the frame under way; a transition first moves in the frame after.
   transition::Handle start(const ObjectPtr& object, transition::Params params, double nowMs, std::uint64_t frame);
   void cancel(std::uint64_t id);
+  // Every transition of that object; also called by an object as it is
+  // destroyed.
   void cancelObject(const Object* object);
   void pause(std::uint64_t id, double nowMs);
   void resume(std::uint64_t id, double nowMs);
@@ -29,33 +35,43 @@ class TransitionSystem {
 
  private:
   enum Prop { X, Y, Alpha, XScale, YScale, Rotation, Width, Height, kPropCount };
-  // What the step reads every frame comes first; the step writes nothing
-  // here but once a transition starts or ends.
+  // What the step reads every frame comes first; it writes nothing here but
+  // once a transition starts or ends. Records stay small: the step visits
+  // every one of them every frame.
   struct Record {
-    Object* raw = nullptr;  // valid while `target` has not expired
-    std::weak_ptr<Object> target;
-    // The transition's own clock: its time run so far is nowMs - anchorMs
-    // while it runs; pausing keeps that time, resuming moves the anchor.
-    double anchorMs = 0;
-    double time = 0, delay = 0;
-    std::uint64_t createdFrame = 0;
+    // Alive as long as the record: an object that goes cancels its
+    // transitions (see Object::transitionLink), and removing one does too.
+    Object* target = nullptr;
+    // The transition's own clock. While it runs: when its change begins (its
+    // start plus its delay). While paused: the time run since then, negative
+    // within the delay; resuming turns it back.
+    double clockMs = 0;
+    double time = 0;
+    // Only ever compared with the frame under way, so its low bits serve.
+    std::uint32_t createdFrame = 0;
     transition::Easing easing = transition::Easing::Linear;
     std::uint8_t mask = 0;  // which properties move
-    bool started = false;
+    bool started = false;   // `from` holds the values at the change's beginning
     bool paused = false;
     float from[kPropCount] = {};
     float to[kPropCount] = {};
-    double pausedRunMs = 0;  // its time run when it was paused
-    std::shared_ptr<std::function<void()>> onComplete;
   };
   // Removes the record; its onComplete is dropped unheard.
   void kill(std::uint64_t id);
+  std::function<void()> takeOnComplete(std::uint64_t id);
+  void compactUnlessWalking();
   static void capture(Record& r, const Object& o);
-  static void apply(const Record& r, Object& o, double eased);
+  [[gnu::always_inline]] static inline void apply(const Record& r, Object& o, double eased);
 
   HandleTable<Record> table_;
-  std::unordered_map<const Object*, std::size_t> perObject_;
+  // Each record's onComplete, by its slot: kept out of the records, which
+  // the step reads every frame and compacting moves.
+  std::vector<std::function<void()>> onComplete_;
   bool stepping_ = false;
+  // Walks of the table under way (the step, cancelling an object's, resuming
+  // all); an onComplete dropped during one can start another. The table is
+  // compacted only outside them, so their indices stay good.
+  int walks_ = 0;
 };
 
 }  // namespace engine::internal

@@ -65,14 +65,21 @@ class HandleTable {
   }
 
   std::size_t liveCount() const { return live_; }
+  // The slot an id names: each live record has its own, kept while it lives
+  // (compacting moves records, never slots), so data kept beside the table
+  // can be reached by it. Slots run from 0 to slotCount() - 1.
+  static std::size_t slotOf(std::uint64_t id) { return static_cast<std::size_t>((id & kSlotMask) - 1); }
+  std::size_t slotCount() const { return slots_.size(); }
   std::size_t size() const { return entries_.size(); }  // removed entries included
   Entry& at(std::size_t index) { return entries_[index]; }
   const Entry& at(std::size_t index) const { return entries_[index]; }
 
   // Drops removed entries; between walks only once they are the majority,
   // unless forced. Never call it during a walk.
-  void compact(bool force) {
-    if (removed_ == 0 || (!force && removed_ * 2 < entries_.size())) return;
+  void compact(bool force) { compactOver(force ? 0 : entries_.size() / 2); }
+  // Drops removed entries once more than `slack` of them have gathered.
+  void compactOver(std::size_t slack) {
+    if (removed_ == 0 || removed_ <= slack) return;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
       if (entries_[i].id == 0) continue;

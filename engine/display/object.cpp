@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/transition_system.h"
 #include "engine/core/ids.h"
 #include "engine/display/affine.h"
 #include "engine/display/object.h"
@@ -28,7 +29,10 @@ Bounds transformBounds(const Affine& m, const Bounds& local) {
 }
 
 Object::Object(ObjectKind kind) : kind_(kind) { ++objectCounter(); }
-Object::~Object() { --objectCounter(); }
+Object::~Object() {
+  if (transitionLink.system) transitionLink.system->cancelObject(this);
+  --objectCounter();
+}
 
 float Object::contentWidth() const { return width() * std::fabs(xScale); }
 float Object::contentHeight() const { return height() * std::fabs(yScale); }

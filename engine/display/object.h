@@ -18,6 +18,9 @@ namespace engine {
 class Object;
 class Group;
 struct Affine;  // engine/display/affine.h
+namespace internal {
+class TransitionSystem;  // engine/anim/transition_system.h
+}
 
 using ObjectPtr = std::shared_ptr<Object>;
 using GroupPtr = std::shared_ptr<Group>;
@@ -124,6 +127,14 @@ class Object : public std::enable_shared_from_this<Object> {
   void setParentInternal(const GroupPtr& p) { parent_ = p; }
   // Local transform of this object into its parent's coordinates.
   void localToParent(float lx, float ly, float& px, float& py) const;
+  // The running transitions that move this object and the list that holds
+  // them (kept by that list). An object that goes while some still run takes
+  // them with it, so the list never reaches a destroyed object.
+  struct TransitionLink {
+    internal::TransitionSystem* system = nullptr;
+    std::uint32_t count = 0;
+  };
+  TransitionLink transitionLink;
 
  protected:
   float width_ = 0, height_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,13 +167,154 @@ TEST_F(TransitionTest, PausedTransitionsOfRemovedObjectsAreDropped) {
 
 TEST_F(TransitionTest, ObjectDestroyedWithoutRemoveDropsItsTransition) {
   bool done = false;
+  transition::Handle h;
   {
     auto loose = std::make_shared<Rect>(1, 1);
-    transition::to(loose, {.time = 100, .x = 3, .onComplete = [&] { done = true; }});
+    h = transition::to(loose, {.time = 100, .x = 3, .onComplete = [&] { done = true; }});
+    transition::to(box, {.time = 100, .x = 4});
   }
+  // Gone with its object, before any frame reaches it.
+  EXPECT_FALSE(transition::isActive(h));
+  EXPECT_EQ(transition::activeCount(), 1u);
   advanceMs(200);
   EXPECT_FALSE(done);
+  EXPECT_EQ(box->x, 4);
   EXPECT_EQ(transition::activeCount(), 0u);
+}
+
+TEST_F(TransitionTest, ACallbackDroppedByACancelMayTakeOtherTransitionsWithIt) {
+  // The only hold on `loose` is in the first transition's onComplete: cancelling
+  // the box's transitions destroys it, and its own go with it, while the
+  // box's are still being cancelled.
+  auto loose = std::make_shared<Rect>(1, 1);
+  std::vector<transition::Handle> handles;
+  for (int i = 0; i < 20; ++i) handles.push_back(transition::to(loose, {.time = 100, .y = 5}));
+  handles.push_back(transition::to(box, {.time = 100, .x = 1, .onComplete = [loose] { loose->x = 1; }}));
+  loose.reset();
+  for (int i = 0; i < 20; ++i) handles.push_back(transition::to(box, {.time = 100, .x = 2}));
+  auto other = display::newRect(nullptr, 0, 0, 1, 1);
+  const auto survivor = transition::to(other, {.time = 100, .x = 7});
+  transition::cancel(box);
+  for (const auto& h : handles) EXPECT_FALSE(transition::isActive(h));
+  EXPECT_TRUE(transition::isActive(survivor));
+  EXPECT_EQ(transition::activeCount(), 1u);
+  advanceMs(150);
+  EXPECT_EQ(other->x, 7);
+  EXPECT_EQ(box->x, 0);
+}
+
+// Many transitions on a few objects, started, paused, resumed, cancelled and
+// removed at random, some started and cancelled from inside onComplete, against
+// a model that counts each transition's frames: every frame the same ones end,
+// in the same order, and every handle is live exactly while its model is.
+TEST_F(TransitionTest, ManyTransitionsEndWhenAndInTheOrderAPlainModelSays) {
+  constexpr double kFrameMs = 1000.0 / 30;
+  constexpr int kBoxes = 16;
+  struct Model {
+    double delay = 0, time = 0;
+    std::uint64_t createdFrame = 0;
+    int stepped = 0;
+    int box = 0;
+    bool paused = false, live = true;
+    transition::Handle handle;
+  };
+  std::vector<Model> models;
+  std::vector<std::shared_ptr<Rect>> boxes;
+  for (int b = 0; b < kBoxes; ++b) boxes.push_back(display::newRect(nullptr, 0, 0, 1, 1));
+  auto mix = [](std::uint64_t v) {
+    v ^= v >> 33;
+    v *= 0xff51afd7ed558ccdULL;
+    v ^= v >> 33;
+    return v;
+  };
+  std::vector<int> ended;  // by the real transitions, in the order they end
+  std::function<void(int)> onEnd;
+  // Transition i's parameters and what its onComplete does follow from i alone.
+  auto begin = [&](int i) {
+    const std::uint64_t h = mix(static_cast<std::uint64_t>(i) + 1);
+    Model m;
+    m.time = 50.0 * static_cast<double>(h % 12);
+    m.delay = 50.0 * static_cast<double>((h >> 8) % 4);
+    m.box = static_cast<int>((h >> 16) % kBoxes);
+    m.createdFrame = frame();
+    m.handle = transition::to(boxes[m.box], {.time = m.time, .delay = m.delay, .x = static_cast<float>(i),
+                                             .onComplete = [&, i] { onEnd(i); }});
+    models.push_back(m);
+  };
+  auto kill = [&](int i) {
+    if (models[i].live) transition::cancel(models[i].handle);
+    models[i].live = false;
+  };
+  onEnd = [&](int i) {
+    ended.push_back(i);
+    const std::uint64_t h = mix(static_cast<std::uint64_t>(i) + 1);
+    if ((h >> 24) % 3 == 0) begin(static_cast<int>(models.size()));
+    if ((h >> 28) % 5 == 0) kill(static_cast<int>((h >> 32) % models.size()));
+  };
+  for (int i = 0; i < 300; ++i) begin(i);
+
+  std::mt19937 rng(20261226);
+  for (int f = 0; f < 240; ++f) {
+    // What the model says this frame ends: live, unpaused transitions made in an
+    // earlier frame whose counted time has run out, in creation order. Their
+    // onCompletes run in that order too, so the model plays them as it goes.
+    std::vector<int> expected;
+    const std::uint64_t thisFrame = frame() + 1;
+    std::vector<int> order(models.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::vector<Model> before = models;
+    std::size_t count = models.size();  // as the onCompletes see it
+    for (int i : order) {
+      Model& m = before[i];
+      if (!m.live || m.paused || m.createdFrame >= thisFrame) continue;
+      ++m.stepped;
+      if (m.stepped * kFrameMs - m.delay >= m.time - 1e-6) {
+        expected.push_back(i);
+        m.live = false;
+        // The onComplete's cancel reaches the model too.
+        const std::uint64_t h = mix(static_cast<std::uint64_t>(i) + 1);
+        if ((h >> 24) % 3 == 0) ++count;
+        if ((h >> 28) % 5 == 0) {
+          const std::size_t k = static_cast<std::size_t>((h >> 32) % count);
+          if (k < before.size()) before[k].live = false;
+        }
+      }
+    }
+    ended.clear();
+    advanceFrames(1);
+    ASSERT_EQ(ended, expected) << "frame " << f;
+    // The real run made the spawned models; take the counted state over.
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      models[i].stepped = before[i].stepped;
+      models[i].live = models[i].live && before[i].live;
+    }
+    // Between frames: pause, resume and cancel some, and now and then take a box
+    // off the screen with its transitions and put a new one in its place.
+    for (int k = 0; k < 6; ++k) {
+      const int i = static_cast<int>(rng() % models.size());
+      Model& m = models[i];
+      switch (rng() % 3) {
+        case 0: transition::pause(m.handle); m.paused = m.live || m.paused; break;
+        case 1: transition::resume(m.handle); m.paused = false; break;
+        case 2: kill(i); break;
+      }
+    }
+    if (f % 40 == 39) {
+      const int b = static_cast<int>(rng() % kBoxes);
+      display::remove(boxes[b]);
+      for (Model& m : models)
+        if (m.box == b) m.live = false;
+      boxes[b] = display::newRect(nullptr, 0, 0, 1, 1);
+    }
+    if (models.size() < 400 && f % 10 == 0)
+      for (int n = 0; n < 20; ++n) begin(static_cast<int>(models.size()));
+    std::size_t live = 0;
+    for (const Model& m : models) {
+      live += m.live ? 1 : 0;
+      ASSERT_EQ(transition::isActive(m.handle), m.live);
+    }
+    ASSERT_EQ(transition::activeCount(), live) << "frame " << f;
+  }
 }
 
 TEST_F(TransitionTest, HandlesOfFinishedTransitionsAreInert) {
@@ -242,8 +385,8 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     EXPECT_NEAR(transition::ease(e, 0), 0, 1e-3);
     EXPECT_NEAR(transition::ease(e, 1), 1, 1e-9);
   }
-  EXPECT_NEAR(transition::ease(Easing::InSine, 0.5), 1 - std::cos(3.14159265358979 / 4), 1e-9);
-  EXPECT_NEAR(transition::ease(Easing::OutSine, 0.5), std::sin(3.14159265358979 / 4), 1e-9);
+  EXPECT_NEAR(transition::ease(Easing::InSine, 0.5), 1 - std::cos(3.14159265358979 / 4), 1e-6);
+  EXPECT_NEAR(transition::ease(Easing::OutSine, 0.5), std::sin(3.14159265358979 / 4), 1e-6);
   EXPECT_LT(transition::ease(Easing::InBack, 0.2), 0);   // backs up first
   EXPECT_GT(transition::ease(Easing::OutBack, 0.8), 1);  // overshoots
 }
