@@ -1,6 +1,7 @@
 #include "engine/anim/transition_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "engine/anim/easing.h"
@@ -19,8 +20,7 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
                                            std::uint64_t frame) {
   if (!object || object->isRemoved()) return {};
   // An object moved by another engine's transitions leaves them behind.
-  if (object->transitionLink.system && object->transitionLink.system != this)
-    object->transitionLink.system->cancelObject(object.get());
+  if (object->transitions_ && object->transitions_ != this) object->transitions_->cancelObject(object.get());
   Record r;
   r.target = object.get();
   r.time = std::max(0.0, p.time);
@@ -41,8 +41,8 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
     capture(r, *object);
     r.started = true;
   }
-  object->transitionLink.system = this;
-  ++object->transitionLink.count;
+  object->transitions_ = this;
+  ++object->transitionCount_;
   const std::uint64_t id = table_.add(std::move(r));
   const std::size_t slot = HandleTable<Record>::slotOf(id);
   if (onComplete_.size() <= slot) onComplete_.resize(table_.slotCount());
@@ -57,8 +57,8 @@ std::function<void()> TransitionSystem::takeOnComplete(std::uint64_t id) {
 void TransitionSystem::kill(std::uint64_t id) {
   Record* r = table_.find(id);
   if (!r) return;
-  Object::TransitionLink& link = r->target->transitionLink;
-  if (--link.count == 0) link.system = nullptr;
+  Object& target = *r->target;
+  if (--target.transitionCount_ == 0) target.transitions_ = nullptr;
   // Released after the record is gone: the callback's captures may reach
   // back into the transitions.
   const auto onComplete = takeOnComplete(id);
@@ -75,9 +75,9 @@ void TransitionSystem::cancel(std::uint64_t id) {
 }
 
 void TransitionSystem::cancelObject(const Object* object) {
-  if (!object || object->transitionLink.system != this) return;
+  if (!object || object->transitions_ != this) return;
   ++walks_;
-  for (std::size_t i = 0; i < table_.size() && object->transitionLink.count > 0; ++i) {
+  for (std::size_t i = 0; i < table_.size() && object->transitionCount_ > 0; ++i) {
     const auto& e = table_.at(i);
     if (e.id != 0 && e.record.target == object) kill(e.id);
   }
@@ -141,16 +141,20 @@ void TransitionSystem::capture(Record& r, const Object& o) {
 }
 
 inline void TransitionSystem::apply(const Record& r, Object& o, double eased) {
-  if (!r.mask) return;
+  // The plain properties by their bits, lowest first; the sizes go through
+  // their setters (text and sprites size themselves).
+  static constexpr float Object::*kFields[] = {&Object::x, &Object::y, &Object::alpha, &Object::xScale,
+                                              &Object::yScale, &Object::rotation};
   auto value = [&](int i) { return static_cast<float>(r.from[i] + (r.to[i] - r.from[i]) * eased); };
-  if (r.mask & (1u << X)) o.x = value(X);
-  if (r.mask & (1u << Y)) o.y = value(Y);
-  if (r.mask & (1u << Alpha)) o.alpha = value(Alpha);
-  if (r.mask & (1u << XScale)) o.xScale = value(XScale);
-  if (r.mask & (1u << YScale)) o.yScale = value(YScale);
-  if (r.mask & (1u << Rotation)) o.rotation = value(Rotation);
-  if (r.mask & (1u << Width)) o.setWidth(value(Width));
-  if (r.mask & (1u << Height)) o.setHeight(value(Height));
+  constexpr unsigned kSizes = (1u << Width) | (1u << Height);
+  for (unsigned m = r.mask & ~kSizes; m != 0; m &= m - 1) {
+    const int i = std::countr_zero(m);
+    o.*kFields[i] = value(i);
+  }
+  if (r.mask & kSizes) [[unlikely]] {
+    if (r.mask & (1u << Width)) o.setWidth(value(Width));
+    if (r.mask & (1u << Height)) o.setHeight(value(Height));
+  }
 }
 
 void TransitionSystem::step(double nowMs, std::uint64_t frame) {
@@ -190,7 +194,9 @@ void TransitionSystem::clear() {
   // Every record's object is alive (its going would have cancelled it).
   for (std::size_t i = 0; i < table_.size(); ++i) {
     const auto& e = table_.at(i);
-    if (e.id != 0) e.record.target->transitionLink = {};
+    if (e.id == 0) continue;
+    e.record.target->transitionCount_ = 0;
+    e.record.target->transitions_ = nullptr;
   }
   table_.clear();
   // Their captures may reach back into the transitions, so they go last.

@@ -40,7 +40,7 @@ class TransitionSystem {
   // every one of them every frame.
   struct Record {
     // Alive as long as the record: an object that goes cancels its
-    // transitions (see Object::transitionLink), and removing one does too.
+    // transitions (see Object::transitions_), and removing one does too.
     Object* target = nullptr;
     // The transition's own clock. While it runs: when its change begins (its
     // start plus its delay). While paused: the time run since then, negative

@@ -30,7 +30,7 @@ Bounds transformBounds(const Affine& m, const Bounds& local) {
 
 Object::Object(ObjectKind kind) : kind_(kind) { ++objectCounter(); }
 Object::~Object() {
-  if (transitionLink.system) transitionLink.system->cancelObject(this);
+  if (transitions_) transitions_->cancelObject(this);
   --objectCounter();
 }
 

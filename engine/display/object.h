@@ -68,6 +68,19 @@ class Object : public std::enable_shared_from_this<Object> {
   // When true the object takes touches even while invisible or at alpha 0
   // (a transparent fill that still hits).
   bool isHitTestable = false;
+
+ private:
+  friend class internal::TransitionSystem;
+  // Beside the properties transitions write, since starting and ending one
+  // reads them too: whether the object was removed, and how many running
+  // transitions move it. Those are held by the engine's list (which keeps
+  // the count); an object that goes while some still run takes them with
+  // it, so the list never reaches a destroyed object.
+  bool removed_ = false;
+  std::uint32_t transitionCount_ = 0;
+  internal::TransitionSystem* transitions_ = nullptr;
+
+ public:
   std::string name;
 
   Fill fill;                    // shapes and text; images and sprites ignore it
@@ -127,14 +140,6 @@ class Object : public std::enable_shared_from_this<Object> {
   void setParentInternal(const GroupPtr& p) { parent_ = p; }
   // Local transform of this object into its parent's coordinates.
   void localToParent(float lx, float ly, float& px, float& py) const;
-  // The running transitions that move this object and the list that holds
-  // them (kept by that list). An object that goes while some still run takes
-  // them with it, so the list never reaches a destroyed object.
-  struct TransitionLink {
-    internal::TransitionSystem* system = nullptr;
-    std::uint32_t count = 0;
-  };
-  TransitionLink transitionLink;
 
  protected:
   float width_ = 0, height_ = 0;
@@ -142,7 +147,6 @@ class Object : public std::enable_shared_from_this<Object> {
  private:
   ObjectKind kind_;
   std::weak_ptr<Group> parent_;
-  bool removed_ = false;
   std::vector<TouchEntry> touch_;
   std::vector<TapEntry> tap_;
 };
