@@ -24,6 +24,7 @@ transition::Handle TransitionSystem::start(const ObjectPtr& object, transition::
   Record r;
   r.target = object.get();
   r.time = std::max(0.0, p.time);
+  r.perMs = r.time > 0 ? 1 / r.time : 0;
   r.easing = p.easing;
   const std::optional<float>* props[kPropCount] = {&p.x, &p.y, &p.alpha, &p.xScale, &p.yScale, &p.rotation, &p.width, &p.height};
   for (int i = 0; i < kPropCount; ++i) {
@@ -168,6 +169,15 @@ void TransitionSystem::step(double nowMs, std::uint64_t frame) {
     const std::uint64_t id = table_.at(i).id;
     if (id == 0) continue;
     Record& r = table_.at(i).record;
+    // Most transitions are under way and stay so: the fewest tests for them.
+    // (One that has begun its change is past its delay.)
+    if (r.started && !r.paused && r.createdFrame != thisFrame) [[likely]] {
+      const double t = nowMs - r.clockMs;
+      if (t < r.time - kEpsilonMs) {
+        apply(r, *r.target, transition::internal::easeWithin(r.easing, t * r.perMs));
+        continue;
+      }
+    }
     if (r.paused || r.createdFrame == thisFrame) continue;
     const double t = nowMs - r.clockMs;
     if (t < -kEpsilonMs) continue;  // still waiting
@@ -177,8 +187,7 @@ void TransitionSystem::step(double nowMs, std::uint64_t frame) {
       r.started = true;
     }
     const bool done = r.time <= 0 || t >= r.time - kEpsilonMs;
-    const double fraction = done ? 1.0 : t / r.time;
-    apply(r, target, done ? 1.0 : transition::internal::easeWithin(r.easing, fraction));
+    apply(r, target, done ? 1.0 : transition::internal::easeWithin(r.easing, t * r.perMs));
     if (!done) continue;
     const auto onComplete = takeOnComplete(id);
     kill(id);

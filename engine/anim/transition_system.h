@@ -47,6 +47,7 @@ class TransitionSystem {
     // within the delay; resuming turns it back.
     double clockMs = 0;
     double time = 0;
+    double perMs = 0;  // 1 / time: a product costs less than a quotient
     // Only ever compared with the frame under way, so its low bits serve.
     std::uint32_t createdFrame = 0;
     transition::Easing easing = transition::Easing::Linear;
