@@ -1,6 +1,7 @@
 #include "engine/time/timer_system.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine::internal {
@@ -30,8 +31,10 @@ std::uint64_t TimerSystem::start(double delayMs, std::function<void()> fn, int i
   r.dueMs = nowMs + r.delayMs;
   r.remaining = iterations > 0 ? iterations : 0;
   r.armedFrame = frame;
-  r.fn = std::make_shared<std::function<void()>>(std::move(fn));
   const std::uint64_t id = table_.add(std::move(r));
+  const std::size_t slot = HandleTable<Record>::slotOf(id);
+  if (fns_.size() <= slot) fns_.resize(table_.slotCount());
+  fns_[slot] = std::move(fn);
   schedule(id, *table_.find(id));
   rebuildIfMostlyStale();
   return id;
@@ -42,7 +45,7 @@ void TimerSystem::kill(std::uint64_t id) {
   if (!r) return;
   // The callback is released after the record is gone: its captures may
   // reach back into the timers.
-  auto fn = std::move(r->fn);
+  const auto fn = std::exchange(fns_[HandleTable<Record>::slotOf(id)], nullptr);
   table_.remove(id);
   if (!stepping_) table_.compact(false);
 }
@@ -90,18 +93,21 @@ void TimerSystem::step(double nowMs, std::uint64_t frame) {
       due_.place(d);
       continue;
     }
-    std::shared_ptr<std::function<void()>> fn;
-    if (r->remaining == 1) {
-      fn = std::move(r->fn);
+    const std::size_t slot = HandleTable<Record>::slotOf(d.id);
+    auto fn = std::exchange(fns_[slot], nullptr);
+    const bool last = r->remaining == 1;
+    if (last) {
       table_.remove(d.id);
     } else {
-      fn = r->fn;
       if (r->remaining > 1) --r->remaining;
       r->dueMs += r->delayMs;  // keeps a repeating timer's period exact
       schedule(d.id, *r);
     }
     // `r` may dangle after this call: the callback can arm timers.
-    if (fn && *fn) (*fn)();
+    if (fn) fn();
+    // Back to its timer, unless the callback cancelled it (its slot may be
+    // another timer's by now; that one's id differs).
+    if (!last && table_.find(d.id)) fns_[slot] = std::move(fn);
   }
   firing.swap(firing_);  // keeps the capacity for the next step
   stepping_ = false;
@@ -112,6 +118,9 @@ void TimerSystem::step(double nowMs, std::uint64_t frame) {
 void TimerSystem::clear() {
   table_.clear();
   due_.clear();
+  // Their captures may reach back into the timers, so they go last.
+  auto fns = std::move(fns_);
+  fns_.clear();
 }
 
 }  // namespace engine::internal

@@ -3,7 +3,6 @@
 // when each is due so that a frame looks only at the timers it fires.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "engine/core/handle_table.h"
@@ -35,7 +34,6 @@ class TimerSystem {
     double leftMs = 0;  // time left while paused
     std::uint64_t armedFrame = 0;
     std::uint64_t serial = 0;  // of its entry in the wheel; 0 while paused
-    std::shared_ptr<std::function<void()>> fn;
   };
   // A timer's entry in the wheel is not taken out when the timer is
   // cancelled, paused or moved: an entry counts only while its timer is live
@@ -46,6 +44,10 @@ class TimerSystem {
   void rebuildIfMostlyStale();
 
   HandleTable<Record> table_;
+  // Each timer's function, by its slot. A firing one is moved out while it
+  // runs (it may cancel its own timer, or arm others and so move this list)
+  // and put back after if its timer is still there.
+  std::vector<std::function<void()>> fns_;
   DueWheel due_;
   std::uint64_t lastSerial_ = 0;
   std::vector<DueWheel::Entry> firing_;  // scratch for step()

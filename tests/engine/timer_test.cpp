@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/time/due_wheel.h"
@@ -81,6 +83,37 @@ TEST_F(TimerTest, CancellingItselfInsideItsCallbackIsHarmless) {
   }, 0);
   advanceFrames(5);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(TimerTest, ARepeatingCallbackThatReplacesItsOwnTimerLeavesTheNewOneItsFunction) {
+  // The replacement takes the cancelled timer's place while the old function
+  // is still running; the old one must not be put back over it.
+  timer::Handle self;
+  std::vector<std::string> log;
+  self = timer::after(10, [&] {
+    log.push_back("old");
+    timer::cancel(self);
+    self = timer::after(10, [&] { log.push_back("new"); }, 0);
+  }, 0);
+  advanceFrames(4);
+  EXPECT_EQ(log, (std::vector<std::string>{"old", "new", "new", "new"}));
+}
+
+TEST_F(TimerTest, ARepeatingCallbackKeepsItsCapturesWhileItArmsManyTimers) {
+  // Arming grows the timers' storage under the running callback; what it
+  // captured stays its own (the sanitizer build would see a moved-from read).
+  auto seen = std::make_shared<std::vector<int>>();
+  int armed = 0;
+  const std::string label(40, 'x');  // too large to sit inside the function object
+  timer::after(10, [&, seen, label] {
+    for (int i = 0; i < 200; ++i) timer::after(1000, [] {});
+    armed += 200;
+    seen->push_back(static_cast<int>(label.size()));
+  }, 3);
+  advanceFrames(5);
+  EXPECT_EQ(*seen, (std::vector<int>{40, 40, 40}));
+  EXPECT_EQ(armed, 600);
+  EXPECT_EQ(timer::activeCount(), 600u);
 }
 
 TEST_F(TimerTest, PauseKeepsTheTimeLeft) {
