@@ -39,6 +39,10 @@ bool intersects(const Bounds& a, const Bounds& b) {
 // A picture whose corners leave the axes by less than this (in pixels) is
 // unturned: 0 and 180 degrees give sines of a few 1e-8, not 0.
 constexpr float kMaxSkewPixels = 1.0f / 64;
+// The largest side of one cell of a textured picture on the software
+// renderer, in target pixels, and the most cells along a side.
+constexpr float kMaxCellPixels = 128;
+constexpr int kMaxCells = 64;
 // Past this a copy's pixel rectangle is not worth the int arithmetic; such a
 // picture goes as triangles.
 constexpr float kMaxCopyCoordinate = 1 << 20;
@@ -282,15 +286,43 @@ void Renderer::stroke(const std::vector<Point>& path, bool closed, const Object&
 void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, float u1, float v1, const Fill& tint,
                     const Context& ctx) {
   if (!tex.texture || b.width() == 0 || b.height() == 0) return;
-  const Point corners[4] = {{b.xMin, b.yMin}, {b.xMax, b.yMin}, {b.xMax, b.yMax}, {b.xMin, b.yMax}};
-  const float us[4] = {u0, u1, u1, u0};
-  const float vs[4] = {v0, v0, v1, v1};
-  SDL_Vertex verts[4];
-  for (int i = 0; i < 4; ++i) {
-    verts[i] = vertex(ctx.matrix, corners[i], toSdl(colorAt(tint, b, corners[i]), ctx.alpha), us[i], vs[i]);
+  // The software renderer misreads the texture of a large turned triangle
+  // (reading outside it: stripes of other memory, or a crash), so a turned
+  // picture is drawn there as cells no larger than kMaxCellPixels on the
+  // target, and cells that cannot show are left out.
+  int cols = 1, rows = 1;
+  if (software_ && !unturnedPixelBox(ctx.matrix, b)) {
+    const Affine& m = ctx.matrix;
+    const float across = std::hypot(m.a, m.b) * b.width(), down = std::hypot(m.c, m.d) * b.height();
+    cols = std::clamp(static_cast<int>(std::ceil(across / kMaxCellPixels)), 1, kMaxCells);
+    rows = std::clamp(static_cast<int>(std::ceil(down / kMaxCellPixels)), 1, kMaxCells);
   }
+  const Bounds target{0, 0, static_cast<float>(targetWidth_), static_cast<float>(targetHeight_)};
   static const int indices[6] = {0, 1, 2, 0, 2, 3};
-  push(tex.texture, verts, 4, indices, 6);
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const float fx0 = static_cast<float>(col) / cols, fx1 = static_cast<float>(col + 1) / cols;
+      const float fy0 = static_cast<float>(row) / rows, fy1 = static_cast<float>(row + 1) / rows;
+      const Bounds cell{b.xMin + b.width() * fx0, b.yMin + b.height() * fy0, b.xMin + b.width() * fx1,
+                        b.yMin + b.height() * fy1};
+      const Point corners[4] = {{cell.xMin, cell.yMin}, {cell.xMax, cell.yMin}, {cell.xMax, cell.yMax},
+                                {cell.xMin, cell.yMax}};
+      const float cu0 = u0 + (u1 - u0) * fx0, cu1 = u0 + (u1 - u0) * fx1;
+      const float cv0 = v0 + (v1 - v0) * fy0, cv1 = v0 + (v1 - v0) * fy1;
+      const float us[4] = {cu0, cu1, cu1, cu0};
+      const float vs[4] = {cv0, cv0, cv1, cv1};
+      SDL_Vertex verts[4];
+      Bounds onTarget{};
+      for (int i = 0; i < 4; ++i) {
+        verts[i] = vertex(ctx.matrix, corners[i], toSdl(colorAt(tint, b, corners[i]), ctx.alpha), us[i], vs[i]);
+        const Point p{verts[i].position.x, verts[i].position.y};
+        if (i == 0) onTarget = {p.x, p.y, p.x, p.y};
+        onTarget.include(p);
+      }
+      if (cols * rows > 1 && !intersects(onTarget, target)) continue;
+      push(tex.texture, verts, 4, indices, 6);
+    }
+  }
 }
 
 bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,

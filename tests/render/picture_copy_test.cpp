@@ -320,5 +320,36 @@ TEST_F(RenderFixture, FittedPicturesOfAGrowingSpriteStayWithinTheirBudgetAndAreR
   EXPECT_EQ(textures.fittedBytes(), 0u);
 }
 
+
+// The battle turns the pet screen's background (a picture magnified to
+// about three times its texels, reaching far past the target) from a quarter
+// turn back to upright. Drawn as two large triangles, the software renderer
+// read outside the texture at every angle in between: stripes of other
+// memory, or a crash. Translucent, so that a cell drawn twice would show.
+TEST_F(RenderFixture, ALargeTurnedPictureShowsOnlyItsOwnPixelsAtEveryAngle) {
+  images::internal::addPicture("test/big_blue.png", 468, 686, solidPixels(468, 686, 40, 90, 220, 128));
+  auto big = display::newImageRect(nullptr, "test/big_blue.png", 936.1f, 1372.8f);
+  big->x = 520;
+  big->y = 576;
+  for (float angle : {10.f, 30.f, 45.f, 60.f, 75.f, 85.f, 88.f, 89.5f}) {
+    SCOPED_TRACE(angle);
+    big->rotation = angle;
+    big->xScale = big->yScale = 1 + 0.4f * angle / 90;
+    const auto p = frame();
+    int shown = 0, other = 0;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) {
+        const Color c = p.at(x, y);
+        const bool blended = std::fabs(c.r - 20 / 255.f) < 0.03f && std::fabs(c.g - 45 / 255.f) < 0.03f &&
+                             std::fabs(c.b - 110 / 255.f) < 0.03f;
+        const bool black = c.r < 0.02f && c.g < 0.02f && c.b < 0.02f;
+        shown += blended ? 1 : 0;
+        other += blended || black ? 0 : 1;
+      }
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(shown, 300000);  // most of the 640 x 1152 target lies under it
+  }
+}
+
 }  // namespace
 }  // namespace render_test
