@@ -6,30 +6,43 @@
 
 namespace save {
 
-std::optional<std::int64_t> asInteger(const Value& value) {
-  if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+namespace {
+
+// A stored number as a whole number held within [low, high]: a fraction is
+// cut toward zero and a number beyond either end reads as that end. Not a
+// number (NaN) is no number at all. Every comparison is made before any
+// conversion, so no value out of the target's range is ever converted.
+template <typename Int>
+std::optional<Int> wholeWithin(const Value& value) {
+  constexpr Int low = std::numeric_limits<Int>::min(), high = std::numeric_limits<Int>::max();
   if (value.is_number_unsigned()) {
     const auto n = value.get<std::uint64_t>();
-    if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
-    return static_cast<std::int64_t>(n);
+    return n > static_cast<std::uint64_t>(high) ? high : static_cast<Int>(n);
+  }
+  if (value.is_number_integer()) {
+    const auto n = value.get<std::int64_t>();
+    return n < static_cast<std::int64_t>(low) ? low : n > static_cast<std::int64_t>(high) ? high : static_cast<Int>(n);
   }
   if (value.is_number_float()) {
-    const double d = std::trunc(value.get<double>());
-    // 2^63 as a double; anything at or beyond it (or not finite) is no count.
-    constexpr double limit = 9223372036854775808.0;
-    if (!std::isfinite(d) || d >= limit || d < -limit) return std::nullopt;
-    return static_cast<std::int64_t>(d);
+    const double d = value.get<double>();
+    if (std::isnan(d)) return std::nullopt;
+    // The ends as doubles: -2^k is exact; 2^k is one past the largest value,
+    // so a cut number at or above it is beyond the range.
+    constexpr double lowEnd = static_cast<double>(low);
+    constexpr double highEnd = -lowEnd;
+    const double cut = std::trunc(d);  // infinities stay infinite
+    if (cut < lowEnd) return low;
+    if (cut >= highEnd) return high;
+    return static_cast<Int>(cut);
   }
   return std::nullopt;
 }
 
-std::optional<int> asInt(const Value& value) {
-  const auto n = asInteger(value);
-  if (!n || *n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int>(*n);
-}
+}  // namespace
+
+std::optional<std::int64_t> asInteger(const Value& value) { return wholeWithin<std::int64_t>(value); }
+
+std::optional<int> asInt(const Value& value) { return wholeWithin<int>(value); }
 
 std::optional<std::string> asText(const Value& value) {
   if (!value.is_string()) return std::nullopt;

@@ -4,8 +4,10 @@
 // of another type, and none of them throws.
 //
 // Numbers: whole JSON numbers are taken as they are; a number with a
-// fraction is cut toward zero; one outside the reader's range is a wrong
-// value. Texts and flags are never converted from other types.
+// fraction is cut toward zero; one outside the reader's range (int's, or
+// 64 bits' for asInteger), infinities included, reads as the nearer end of
+// it, and the game's own limits then apply. NaN and a number stored as text
+// are wrong values. Texts and flags are never converted from other types.
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "save/stored_numbers.h"
 #include "species/lookups.h"
 
 namespace battle {
@@ -101,7 +102,8 @@ std::pair<int, int> opponentPoolRange(std::optional<Stage> ownStage) {
 
 int produceOppLevel(std::optional<int> level, int petLevel) {
   if (level) return *level;
-  const int r = engine::platform::randomInt(petLevel - 2, petLevel + 1);
+  // Held within int at the largest levels a save can give.
+  const int r = engine::platform::randomInt(save::saturatingAdd(petLevel, -2), save::saturatingAdd(petLevel, 1));
   if (petLevel <= 1) return 1;
   if (petLevel == 2) return 2;
   return r;

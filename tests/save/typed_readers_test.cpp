@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include "tests/save/save_fixture.h"
 
 namespace {
@@ -41,7 +46,11 @@ TEST_F(TypedReadersTest, NumbersTakeTheirDefaultWhenTheStoredValueIsNoNumber) {
       {7, 7},          {-2, -2},         {5.7, 5},          {-5.7, -5},
       {"5", -1},       {true, -1},       {false, -1},       {nullptr, -1},
       {json::array({3}), -1},            {json{{"n", 3}}, -1},
-      {1e30, -1},      {4294967296LL, -1}, {18446744073709551615ULL, -1},
+      {std::nan(""), -1},
+      // Beyond int's range: the nearer end, however the number is stored.
+      {1e30, INT_MAX}, {4294967296LL, INT_MAX}, {18446744073709551615ULL, INT_MAX},
+      {-1e30, INT_MIN}, {-4294967296LL, INT_MIN}, {2147483647.9, INT_MAX}, {-2147483648.9, INT_MIN},
+      {std::numeric_limits<double>::infinity(), INT_MAX}, {-std::numeric_limits<double>::infinity(), INT_MIN},
   };
   for (const Case& c : cases) {
     save::setSaveArray("level", c.stored);
@@ -53,6 +62,37 @@ TEST_F(TypedReadersTest, NumbersTakeTheirDefaultWhenTheStoredValueIsNoNumber) {
   }
   save::setNewNewSaveArray(23, 4294967296LL);
   EXPECT_EQ(save::generalInt64(23, -1), 4294967296LL) << "suspend times need 64 bits";
+  // The 64-bit reader's own ends.
+  for (const auto& [stored, read] : {std::pair{json(1e30), INT64_MAX}, std::pair{json(-1e30), INT64_MIN},
+                                     std::pair{json(18446744073709551615ULL), INT64_MAX},
+                                     std::pair{json(9223372036854775808.0), INT64_MAX},
+                                     std::pair{json(-9223372036854775808.0), INT64_MIN},
+                                     std::pair{json(std::nan("")), std::int64_t{-1}}}) {
+    save::setNewNewSaveArray(23, stored);
+    EXPECT_EQ(save::generalInt64(23, -1), read) << stored.dump();
+  }
+}
+
+// The care values of the current slot read as the nearer end of int's range
+// when the file holds a larger number; the same number stored as text is
+// still a wrong value.
+TEST_F(TypedReadersTest, CareValuesBeyondTheRangeReadAsItsNearerEnd) {
+  struct Case {
+    json stored;
+    int read;
+  };
+  const std::vector<Case> cases{
+      {2147483648LL, INT_MAX}, {1e15, INT_MAX}, {1e308, INT_MAX}, {-2147483648LL, INT_MIN}, {-1e308, INT_MIN},
+      {"1e15", -1},            {"2147483648", -1},
+  };
+  save::setSaveArray("save", 4);
+  for (const save::SlotKeyTable* keys : {&save::levelKeys, &save::hungerKeys, &save::happinessKeys}) {
+    for (const Case& c : cases) {
+      save::setSaveArray((*keys)[4], c.stored);
+      EXPECT_EQ(save::currentSlotInt(*keys, -1), c.read) << (*keys)[4] << " = " << c.stored.dump();
+      EXPECT_EQ(save::getSaveArray((*keys)[4]), c.stored) << "the read rewrites nothing";
+    }
+  }
 }
 
 TEST_F(TypedReadersTest, TextsAndFlagsAreNeverConvertedFromOtherTypes) {
