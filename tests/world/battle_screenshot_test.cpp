@@ -52,7 +52,7 @@ TEST_F(WorldPeopleScreenshotTest, TheMarkATalkTheNurseTheMartTheBattleAndTheBlac
   ASSERT_TRUE(v().dialogState.pop);
   shoot("world_person_dialog.png");
 
-  enterAt("town1Heal", {7, 4}, "up stop");
+  enterAt("town1Heal", {7, 5}, "up stop");
   tapA();
   untilTyped();
   tapA();  // yes

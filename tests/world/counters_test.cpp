@@ -14,7 +14,8 @@ namespace {
 using nlohmann::json;
 using world::Tile;
 
-constexpr Tile kHealCounter{7, 4}, kMartCounter{3, 4};
+// Where the player stands to talk across each counter.
+constexpr Tile kHealCounter{7, 5}, kMartCounter{3, 4};
 constexpr int kSlot1Health = 24, kSlot2Health = 25;
 
 class CountersTest : public WorldTest {
@@ -65,6 +66,42 @@ TEST_F(CountersTest, TheCountersAnswerOnlyWhenThePlayerFacesThem) {
     pressA();
     EXPECT_EQ(static_cast<bool>(v().dialogState.pop), c.greets) << c.area << " " << c.pose;
     EXPECT_EQ(v().worldControlsEnabled, !c.greets) << c.area << " " << c.pose;
+    world::teardownWorld();
+  }
+}
+
+// Walking straight at a counter from the door ends in front of it, on the
+// tile where A greets: the counter holds however long the arrow is held.
+TEST_F(CountersTest, WalkingUpFromTheDoorStopsInFrontOfTheCounter) {
+  const struct {
+    const char* area;
+    Tile arrival;
+    int stepsRight;  // to the counter's column
+    const char* pose;  // the last walk: up to a rest centre's counter, left to a mart's
+  } cases[] = {
+      {"town1Heal", {7, 9}, 0, "up stop"},
+      {"town2Heal", {7, 9}, 0, "up stop"},
+      {"town3Heal", {6, 9}, 1, "up stop"},
+      {"town1Mart", {4, 9}, 0, "left stop"},
+      {"town2Mart", {4, 9}, 0, "left stop"},
+      {"town3Mart", {4, 9}, 0, "left stop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    const bool heal = std::string(c.area).find("Heal") != std::string::npos;
+    const Tile counter = heal ? kHealCounter : kMartCounter;
+    saveLocation({{"location", c.area}, {"x", c.arrival.x}, {"y", c.arrival.y}});
+    enter();
+    advanceFrames(2);
+    if (c.stepsRight) walk(v().rightArrow, c.stepsRight);
+    if (!heal) walk(v().upArrow, c.arrival.y - counter.y);
+    walk(heal ? v().upArrow : v().leftArrow, 10);  // 2 s: twice as far as the way to the counter
+    EXPECT_EQ(tile(), counter);
+    EXPECT_EQ(world::locSave().value("y", 0), counter.y);
+    EXPECT_EQ(world::locSave().value("x", 0), counter.x);
+    EXPECT_EQ(pose(), c.pose);
+    pressA();
+    EXPECT_TRUE(v().dialogState.pop) << "the counter answers across it";
     world::teardownWorld();
   }
 }

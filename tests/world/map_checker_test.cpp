@@ -11,7 +11,9 @@
 
 #include "engine/tilemap/tile_engine.h"
 #include "tests/support/harness.h"
+#include "tests/world/map_rules.h"
 #include "tests/world/map_survey.h"
+#include "tools/mapgen/palette.h"
 #include "world/world_tables.h"
 
 namespace {
@@ -67,8 +69,8 @@ class MapCheckerTest : public HarnessTest {
     if (area == kStartArea) out.push_back(kStartTile);
     return out;
   }
-  std::set<std::pair<int, int>> homesOf(std::string_view area) {
-    std::set<std::pair<int, int>> out;
+  test::world_maps::TileSet homesOf(std::string_view area) {
+    test::world_maps::TileSet out;
     for (const auto& p : inhabitantTiles)
       if (p.area == area) out.insert({p.home.x, p.home.y});
     return out;
@@ -162,10 +164,11 @@ TEST_F(MapCheckerTest, HealRoomsAndMarts) {
     const auto heals = m.tilesWith("healLoc", "true");
     const auto marts = m.tilesWith("martLoc", "true");
     if (isRestCenter(a.area)) {
-      // Below the nurse, reached facing up: from the tile below it.
-      const std::vector<Tile> belowTheNurse{{kNurseHome.x, kNurseHome.y + 1}};
-      EXPECT_EQ(heals, belowTheNurse) << a.area;
-      EXPECT_FALSE(m.solid({kNurseHome.x, kNurseHome.y + 2})) << a.area;
+      // Facing up across the counter at the nurse: the counter lies between.
+      const std::vector<Tile> inFrontOfTheCounter{{kNurseHome.x, kNurseHome.y + 2}};
+      EXPECT_EQ(heals, inFrontOfTheCounter) << a.area;
+      EXPECT_FALSE(m.solid(inFrontOfTheCounter[0])) << a.area;
+      EXPECT_TRUE(m.solid({kNurseHome.x, kNurseHome.y + 1})) << a.area << ": the counter";
       for (int c = kHealLightFirstColumn; c <= kHealLightLastColumn; ++c)
         EXPECT_TRUE(m.hasTile(kHealLightLayer, {c, kHealLightRow})) << a.area << " light " << c;
       EXPECT_FALSE(m.solid(kNurseHome)) << a.area;
@@ -208,8 +211,8 @@ TEST_F(MapCheckerTest, EveryWarpTalkTileAndCounterCanBeReachedFromEverySpawn) {
     std::vector<std::pair<Tile, std::string>> goals;
     for (const auto& spot : m.spots)
       if (m.isWarp(spot.tile)) goals.push_back({spot.tile, "warp"});
-    for (auto t : m.tilesWith("healLoc", "true")) goals.push_back({{t.x, t.y + 1}, "heal counter"});
-    for (auto t : m.tilesWith("martLoc", "true")) goals.push_back({{t.x + 1, t.y}, "mart counter"});
+    for (auto t : m.tilesWith("healLoc", "true")) goals.push_back({t, "heal counter"});
+    for (auto t : m.tilesWith("martLoc", "true")) goals.push_back({t, "mart counter"});
     std::vector<std::vector<Tile>> talkSets;
     for (const auto& p : inhabitantTiles) {
       if (p.area != a.area) continue;
@@ -221,23 +224,72 @@ TEST_F(MapCheckerTest, EveryWarpTalkTileAndCounterCanBeReachedFromEverySpawn) {
     }
     for (auto start : spawnsOf(a.area)) {
       // Walk from the spawn; a warp tile is reached but not walked through.
-      std::vector<char> seen(static_cast<std::size_t>(m.width) * m.height, 0);
-      std::deque<Tile> todo{start};
-      seen[m.index(start)] = 1;
-      while (!todo.empty()) {
-        const Tile t = todo.front();
-        todo.pop_front();
-        if (m.isWarp(t) && !(t == start)) continue;
-        for (auto [dx, dy] : kAround) {
-          const Tile n{t.x + dx, t.y + dy};
-          if (!m.inside(n) || seen[m.index(n)] || m.solid(n) || homes.count({n.x, n.y})) continue;
-          seen[m.index(n)] = 1;
-          todo.push_back(n);
-        }
-      }
+      const std::vector<char> seen = test::world_maps::reachableFrom(m, start, homes);
       for (const auto& [goal, what] : goals)
         EXPECT_TRUE(m.inside(goal) && seen[m.index(goal)]) << what << " at " << at(a.area, goal) << " from spawn " << at(a.area, start);
     }
+  }
+}
+
+TEST_F(MapCheckerTest, NoCounterCanBeWalkedThroughOrAround) {
+  for (const auto& a : worldAreas) {
+    for (const auto& problem : test::world_maps::counterCrossings(of(a.area), a.area, spawnsOf(a.area), homesOf(a.area)))
+      ADD_FAILURE() << problem;
+  }
+}
+
+// An indoor map drawn as a layout draws it ('.' floor, 'c' counter, '#'
+// wall, 'h' and 'm' the two counters' talk tiles), as the checker sees it.
+Survey drawnMap(const std::vector<std::string>& rows) {
+  Survey m;
+  m.height = static_cast<int>(rows.size());
+  m.width = static_cast<int>(rows.front().size());
+  m.tileWidth = m.tileHeight = mapgen::kTileSize;
+  m.solidTiles.assign(static_cast<std::size_t>(m.width) * m.height, 0);
+  for (int y = 1; y <= m.height; ++y)
+    for (int x = 1; x <= m.width; ++x) {
+      const char c = rows[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
+      if (const auto tile = mapgen::tileOfChar(mapgen::Theme::Indoor, c))
+        m.solidTiles[m.index({x, y})] = mapgen::kTiles[static_cast<std::size_t>(mapgen::tileIndex(*tile))].solid;
+      if (c == 'h') m.spots.push_back({{x, y}, 1, {{"healLoc", "true"}}});
+      if (c == 'm') m.spots.push_back({{x, y}, 2, {{"martLoc", "true"}}});
+    }
+  return m;
+}
+
+TEST(MapRules, ACounterThatCanBeCrossedIsRefused) {
+  struct Case {
+    const char* what;
+    const char* area;
+    std::vector<std::string> rows;
+    Tile spawn;
+    std::size_t problems;
+  };
+  const Case cases[] = {
+      {"a rest centre talked to across its counter", "town1Heal",
+       {"####LLLL#####", "#sss....ssss#", "#...........#", "#ccccccccccc#", "#.....h.....#", "#...........#",
+        "#############"},
+       {7, 6}, 0},
+      {"the talk tile in a gap of the counter row", "town1Heal",
+       {"####LLLL#####", "#sss....ssss#", "#...........#", "#ccccchccccc#", "#...........#", "#...........#",
+        "#############"},
+       {7, 6}, 6},  // the faced tile, and the nurse's home, its walk and the tile behind
+      {"a counter row open at its end", "town2Heal",
+       {"####LLLL#####", "#sss....ssss#", "#...........#", "#cccccccccc.#", "#.....h.....#", "#...........#",
+        "#############"},
+       {7, 6}, 4},  // round the end to the nurse's tiles
+      {"a mart counter with a wall behind it", "town1Mart",
+       {"##########", "#........#", "#c.......#", "#cm......#", "#c.......#", "##########"}, {5, 5}, 0},
+      {"a mart counter with floor behind it, reached round its end", "town1Mart",
+       {"##########", "..........", ".c.......#", ".cm......#", ".c.......#", "##########"}, {5, 5}, 1},
+      {"a mart talk tile facing open floor", "town1Mart",
+       {"##########", "#........#", "#c.......#", "#.m......#", "#c.......#", "##########"}, {5, 5}, 1},
+  };
+  for (const Case& c : cases) {
+    const auto problems = test::world_maps::counterCrossings(drawnMap(c.rows), c.area, {c.spawn}, {});
+    std::string all;
+    for (const auto& p : problems) all += "\n  " + p;
+    EXPECT_EQ(problems.size(), c.problems) << c.what << all;
   }
 }
 

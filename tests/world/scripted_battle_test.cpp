@@ -89,8 +89,8 @@ TEST(WorldScriptedBattle, ALostBossBattleBlacksOutToTheRecordedCentreWhereTheNur
   // would send the player to town2's.
   const json location = {{"location", "cave"}, {"x", 20}, {"y", 12}, {"lastRestCenter", "town3Heal"}};
   const std::string fight = std::string(kOpenTheWorld) + aEverySecond(6000, 42000);
-  // The blackout lands on (6, 9): right one tile, up five to the counter,
-  // then A for the greeting, A for yes, and A for the thanks.
+  // The blackout lands on (6, 9): right one tile, up until the counter
+  // stops the player in front of it (four tiles), then A for the greeting, A for yes, and A for the thanks.
   const std::string heal = fight +
                            "at 42000 touch began 235 990\nat 42100 touch ended 235 990\n"
                            "at 42500 touch began 148 903\nat 43400 touch ended 148 903\n"
@@ -108,7 +108,7 @@ TEST(WorldScriptedBattle, ALostBossBattleBlacksOutToTheRecordedCentreWhereTheNur
   const json misc = healed.misc();
   EXPECT_EQ(misc.at(kHealthIndex), 170);
   EXPECT_EQ(misc.at(kLocationIndex),
-            (json{{"location", "town3Heal"}, {"x", 7}, {"y", 4}, {"lastRestCenter", "town3Heal"}}));
+            (json{{"location", "town3Heal"}, {"x", 7}, {"y", 5}, {"lastRestCenter", "town3Heal"}}));
 }
 
 TEST(WorldScriptedBattle, FoodTakenAtTheMartIsCountedInTheMiscStore) {

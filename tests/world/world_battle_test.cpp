@@ -264,7 +264,7 @@ TEST_F(WorldBattleTest, ALossBlacksOutToTheRestCentreAndTheNurseHealsIt) {
   advanceMs(900);
   ASSERT_EQ(area(), "town2Heal");
   walk(v().upArrow, 5);
-  ASSERT_EQ(tile(), (Tile{7, 4}));
+  ASSERT_EQ(tile(), (Tile{7, 5}));  // in front of the counter
   press(v().aButton);
   advanceFrames(1);
   release(v().aButton);
