@@ -1,5 +1,6 @@
 #include "battle/fight/shake_phase.h"
 
+#include <cmath>
 #include <string>
 
 #include "battle/fight/attack.h"
@@ -15,6 +16,10 @@ namespace battle {
 namespace {
 
 constexpr double kSlideMs = 300;
+constexpr float kPowerLabelSize = 80, kPowerNumberSize = 130;
+// The least room between "POWER" and its number along the screen, measured
+// between the two texts' boxes (the glyphs themselves sit a little inside).
+constexpr float kPowerTextGap = 16;
 
 // The phase's objects and its count; they live for the phase only.
 struct ShakePhase {
@@ -44,6 +49,24 @@ std::shared_ptr<engine::Text> newTurnedText(const engine::GroupPtr& g, const std
                                      .align = engine::TextAlign::Center});
   t->rotation = 90;
   return t;
+}
+
+// Turned a quarter, the label and its number run down the screen, one below
+// the other, their middles fixed. The font gives the widths: where both at
+// their own sizes would come closer than the gap (a number of three digits),
+// both shrink alike until they leave it.
+void fitPowerTexts(engine::Text& label, engine::Text& number) {
+  label.setFontSize(kPowerLabelSize);
+  number.setFontSize(kPowerNumberSize);
+  const float room = std::abs(number.y - label.y) - kPowerTextGap;
+  auto reach = [&] { return (label.width() + number.width()) / 2; };
+  if (reach() <= room || room <= 0) return;
+  float scale = room / reach();
+  for (int tries = 0; tries < 16; ++tries, scale *= 0.98f) {
+    label.setFontSize(kPowerLabelSize * scale);
+    number.setFontSize(kPowerNumberSize * scale);
+    if (reach() <= room) return;
+  }
 }
 
 void onAccelerometer(ShakePhase& phase, const engine::AccelerometerEvent& e) {
@@ -94,9 +117,9 @@ void powerPhase(const std::shared_ptr<BattleState>& battle, const ShakeLayout& l
   phase->readyImage->name = "readyImage";
   phase->countImage = newTurnedImage(g, "MISCimages/count.png", l.pictureStartX);
   phase->countImage->name = "countImage";
-  phase->pText = newTurnedText(g, "POWER", 80, l.textStartX, 550 - e);
+  phase->pText = newTurnedText(g, "POWER", kPowerLabelSize, l.textStartX, 550 - e);
   phase->pText->name = "powerText";
-  phase->pNumberText = newTurnedText(g, "", 130, l.textStartX, 800 - e);
+  phase->pNumberText = newTurnedText(g, "", kPowerNumberSize, l.textStartX, 800 - e);
   phase->pNumberText->name = "powerNumber";
 
   // Every wait is a transition of the battle's group that changes nothing.
@@ -129,6 +152,7 @@ void powerPhase(const std::shared_ptr<BattleState>& battle, const ShakeLayout& l
           battle->ally.powerValue = battle->POWER_ADD;
         }
         phase->pNumberText->setText(std::to_string(power));
+        fitPowerTexts(*phase->pText, *phase->pNumberText);
         if (battle->peer) battle->peer->powerShown(power);
       })
       .to(clock, {.time = 500})
