@@ -41,7 +41,9 @@ int freeLoopbackPort() {
   return port;
 }
 
-OnlineServer::OnlineServer() {
+OnlineServer::OnlineServer() : OnlineServer(std::vector<std::string>{}) {}
+
+OnlineServer::OnlineServer(std::vector<std::string> settings) : settings_(std::move(settings)) {
   // The server runs as the prosody user, which must reach its folder.
   ::chmod(dir_.path().c_str(), 0755);
   dataDir_ = dir_ / "server";
@@ -79,7 +81,7 @@ bool OnlineServer::start() {
   const std::string out = (dir_ / "script.out").string();
   scriptPid_ = startProgram({script, "--port", std::to_string(port_), "--http-port", std::to_string(httpPort_),
                              "--data", dataDir_.string()},
-                            {}, out);
+                            settings_, out);
   if (scriptPid_ <= 0) {
     scriptPid_ = 0;
     return false;

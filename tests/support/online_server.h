@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 
@@ -18,6 +19,9 @@ int freeLoopbackPort();
 class OnlineServer {
  public:
   OnlineServer();   // picks ports and starts; check ready()
+  // The same with settings of the script, each "NAME=value" in its
+  // environment (VOXA_SERVER_RATE_KB=8, say): a server with other limits.
+  explicit OnlineServer(std::vector<std::string> settings);
   ~OnlineServer();  // stops
   OnlineServer(const OnlineServer&) = delete;
   OnlineServer& operator=(const OnlineServer&) = delete;
@@ -46,6 +50,7 @@ class OnlineServer {
  private:
   void signalAndWait(int signal);
 
+  std::vector<std::string> settings_;
   TempDir dir_{"voxa-online"};
   std::filesystem::path dataDir_;
   int port_ = 0, httpPort_ = 0;
