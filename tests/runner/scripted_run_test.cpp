@@ -14,6 +14,7 @@
 
 #include "battle/exp_award.h"
 #include "runner/level_plan.h"
+#include "species/lookups.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/stored_saves.h"
 #include "tests/support/temp_dir.h"
@@ -204,5 +205,71 @@ INSTANTIATE_TEST_SUITE_P(
          T(35343), T(39031), T(39164), T(39297),
         }}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// A "bublet" at level 10 evolves after a lost run; the loss panel comes up
+// with the cut-scene at about 13.4 s of this run (seed 3, level 1 with no
+// taps) and the scene would end at about 31 s. Home or REPLAY pressed early
+// in it, in its middle or near its end takes the player out at once, with
+// the new form stored; a second press where the bar stood starts nothing.
+struct CutSceneCase {
+  const char* name;
+  double pressAt;
+  bool home;
+};
+
+void PrintTo(const CutSceneCase& c, std::ostream* os) { *os << c.name; }
+
+class RunnerLossPanelDuringEvolution : public ::testing::TestWithParam<CutSceneCase> {};
+
+TEST_P(RunnerLossPanelDuringEvolution, ThePressTakesTheNewFormOut) {
+  const CutSceneCase& c = GetParam();
+  ASSERT_TRUE(std::filesystem::exists(test::voxaBinary())) << test::voxaBinary();
+  test::TempDir root("voxa-runner-evolve");
+  const auto data = root / "data";
+  std::filesystem::create_directories(data);
+  test::layDownSaves(data, {{"zindle", "bublet"}, {"level", 10}, {"EXP", 0}, {"hunger", 3}, {"happiness", 3}});
+  double at = 0;
+  std::ostringstream play;
+  play << openLevel(1, at);
+  const double t = c.pressAt;
+  const char* bar = c.home ? " tap 220 300\n" : " tap 420 300\n";
+  play << "at " << t << bar << "at " << t + 500 << bar;
+  double ms = 0;
+  if (c.home) {
+    // The pet screen takes the battle menu again and starts a new run.
+    play << "at " << t + 3000 << " tap 560 1030\nat " << t + 3500 << " tap 320 520\nat " << t + 4500
+         << " tap 320 576\n";
+    ms = t + 4500 + 1500 + 3000 + 200;
+  } else {
+    // The new run logs its first segment 4.5 s after its start: a second
+    // REPLAY half a second later would put it past the end of the run.
+    ms = t + 1500 + 3000 + 200;
+  }
+  const test::ScriptedRun run = test::runScripted(root.path(), data, play.str(), 3, ms);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("beat The level!!!"), std::string::npos);
+  std::size_t runs = 0;
+  for (std::size_t at = run.output.find("dash segment 1\n"); at != std::string::npos;
+       at = run.output.find("dash segment 1\n", at + 1))
+    ++runs;
+  EXPECT_EQ(runs, 2u) << run.output;
+
+  const json record = test::readJson(data / "finalSave.txt");
+  ASSERT_TRUE(record.is_object());
+  EXPECT_EQ(record["zindle"], "embrik");
+  EXPECT_EQ(record["happiness"], 6);
+  const auto stats = species::statsAtLevel("embrik", record["level"].get<double>());
+  EXPECT_NEAR(record["power"].get<double>(), stats.power, 1e-6);
+  EXPECT_NEAR(record["HP"].get<double>(), stats.HP, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(AtThreeTimes, RunnerLossPanelDuringEvolution,
+                         ::testing::Values(CutSceneCase{"HomeEarly", 14000, true},
+                                           CutSceneCase{"HomeInTheMiddle", 22000, true},
+                                           CutSceneCase{"HomeNearTheEnd", 30500, true},
+                                           CutSceneCase{"ReplayEarly", 14000, false},
+                                           CutSceneCase{"ReplayInTheMiddle", 22000, false},
+                                           CutSceneCase{"ReplayNearTheEnd", 30500, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
