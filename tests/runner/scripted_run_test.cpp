@@ -3,7 +3,9 @@
 // select to the level's card, and taps as jumps until the run is over. The
 // files must then hold the award of the tier of the last segment the run
 // reached (its console names each segment), the happiness of a loss or of a
-// finish, and "time3" only after a finish.
+// finish, and "time3" only after a finish. Stored schedules of inputs
+// finish each level, and the loss panel takes the player out of a lost
+// run's evolution.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -203,6 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
          T(23427), T(23560), T(24325), T(24458), T(24591), T(25856), T(26089), T(27187),
          T(29251), T(29384), T(29517), T(30582), T(32047), T(32180), T(32313), T(35110),
          T(35343), T(39031), T(39164), T(39297),
+        }},
+        // In the fly band a finger held (D) lifts the pet and a lifted one
+        // (U) lets it sink; out of it a finger put down jumps as a tap does.
+        FinishCase{3, 3, {
+         T(12330), T(15130), T(15263), T(15396), T(16361), T(16494), T(16627), D(17459),
+         U(19157), D(19623), U(20122), D(20687), U(21153), D(21918), U(22517), D(23116),
+         U(24114), D(24946), U(25378), D(25844), U(26809), D(27641), U(27940), D(28372),
+         U(28838), D(29070), U(29802), D(30900), U(31465), D(31598), U(32163), D(32762),
+         U(33427), D(33759), U(34025), D(34924), U(35823), D(36355), U(36687), T(39284),
+         T(39517), T(39716), D(41081),
         }}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
