@@ -35,6 +35,8 @@ engine::Scope& runningScene() {
 struct EvolutionScene : std::enable_shared_from_this<EvolutionScene> {
   engine::Scope scope;
   bool noFightFinished = false;
+  bool newFormShown = false;
+  int songChannel = 0;
   std::shared_ptr<engine::Rect> cover{};
   std::shared_ptr<engine::Group> oldSilhouette{}, newSilhouette{};
   // The particle stream.
@@ -61,14 +63,20 @@ struct EvolutionScene : std::enable_shared_from_this<EvolutionScene> {
   void finalPhase();
 };
 
+// The scene in force, for endVoxavolve.
+std::weak_ptr<EvolutionScene>& runningSceneRecord() {
+  static std::weak_ptr<EvolutionScene> scene;
+  return scene;
+}
+
 float centreX() { return display::contentWidth() / 2; }
 float centreY() { return display::contentHeight() / 2; }
 
 void EvolutionScene::startTimeline() {
   auto self = shared_from_this();
-  scope.after(kSongAtMs, [] {
+  scope.after(kSongAtMs, [self] {
     // The song ignores the sound setting.
-    engine::audio::play(engine::audio::loadStream(kSong));
+    self->songChannel = engine::audio::play(engine::audio::loadStream(kSong));
   });
   scope.transitionTo(oldSilhouette, {.time = kBaseMs, .alpha = 1.f, .easing = Easing::InSine});
   scope.after(kStreamStartMs, [self] {
@@ -119,6 +127,7 @@ void EvolutionScene::spawnParticle() {
 // Shortly before the flicker: happiness 6, the new form's sprite (hidden, at
 // the centre, paused on its first standing frame), its stats and silhouette.
 void EvolutionScene::showNewForm() {
+  newFormShown = true;
   setCurrentSlotNumber(save::happinessKeys, 6);
   const std::string key = save::currentSpecies();
   const float scale = pet::scaleForSpecies(key);
@@ -213,6 +222,7 @@ void voxavolve(std::optional<std::string_view> /*target*/, bool noFightFinished)
   runningScene().close();
   auto scene = std::make_shared<EvolutionScene>();
   scene->scope = runningScene() = pet::screenScope().child();
+  runningSceneRecord() = scene;
   scene->noFightFinished = noFightFinished;
 
   isVOXAVOLVING = true;
@@ -241,6 +251,19 @@ void voxavolve(std::optional<std::string_view> /*target*/, bool noFightFinished)
   } else {
     scene->scope.after(kMoveToCentreMs, [scene] { scene->startTimeline(); });
   }
+}
+
+void endVoxavolve() {
+  auto scene = runningSceneRecord().lock();
+  if (!scene || !scene->scope.isOpen()) return;
+  runningSceneRecord().reset();
+  scene->scope.close();
+  if (scene->songChannel > 0) engine::audio::stop(scene->songChannel);
+  if (!scene->newFormShown) {
+    setCurrentSlotNumber(save::happinessKeys, 6);
+    recomputeStats();
+  }
+  isVOXAVOLVING = false;
 }
 
 }  // namespace battle

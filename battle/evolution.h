@@ -20,4 +20,12 @@ namespace battle {
 // new form is always the one setNewZindle chooses.
 void voxavolve(std::optional<std::string_view> target = std::nullopt, bool noFightFinished = false);
 
+// Ends a running scene at once, as a player leaving it: its scope closes
+// with everything it made and started (its song stops), what its later
+// steps would have stored is stored (happiness 6, the new form's stats),
+// isVOXAVOLVING clears and nothing of the battle's end runs. The caller
+// rebuilds the pet sprite (the species is already the new form's) and
+// clears isBusy. Does nothing when no scene runs.
+void endVoxavolve();
+
 }  // namespace battle

@@ -259,8 +259,8 @@ void showReplayHomePanel() {
 
 // The lost run's evolution, in the run's own scope: the cut-scene without a
 // battle end, 2000 ms later the frozen scene goes and the pet screen glides
-// home, and once the scene is over the new pet glides to its place. Only
-// then do the bars take releases; isBusy stays set for Home or REPLAY.
+// home, and once the scene is over the new pet glides to its place. isBusy
+// stays set for Home or REPLAY, which may come at any time of it.
 void startDashEvolution(const RunPtr& run) {
   auto& s = state();
   s.view.evolving = true;
@@ -309,6 +309,16 @@ void onDashOver(const RunPtr& run) {
   });
 }
 
+// Home or REPLAY while the lost run's evolution runs: the cut-scene ends
+// here with its result stored, and closing the run's scope takes the
+// evolution path's steps with it.
+void endDashEvolution() {
+  auto& s = state();
+  if (!s.view.evolving) return;
+  s.view.evolving = false;
+  battle::endVoxavolve();
+}
+
 void leavePanel() {
   auto& s = state();
   display::remove(s.view.panel);
@@ -319,11 +329,11 @@ void leavePanel() {
 
 void onReplayTouch(const TouchEvent& e) {
   auto& s = state();
-  if (s.view.evolving) return;
   if (e.phase == TouchPhase::Began) app::playBeep();
   if (e.phase != TouchPhase::Ended || !s.view.panelLive) return;
   const int level = s.view.run ? s.view.run->dashLevel : 1;
   leavePanel();
+  endDashEvolution();
   rebuildPet();
   if (auto run = s.view.run) {
     removeDashGround(*run);
@@ -334,10 +344,10 @@ void onReplayTouch(const TouchEvent& e) {
 
 void onHomeTouch(const TouchEvent& e) {
   auto& s = state();
-  if (s.view.evolving) return;
   if (e.phase == TouchPhase::Began) app::playBeep();
   if (e.phase != TouchPhase::Ended || !s.view.panelLive) return;
   leavePanel();
+  endDashEvolution();
   float homeY = pet::petHomeY();
   if (auto run = s.view.run) {
     homeY = run->dashHomeY;

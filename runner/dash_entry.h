@@ -11,10 +11,11 @@
 // delayed steps can act on the new run.
 //
 // A lost run whose evolution test passes plays the cut-scene under the
-// panel; the frozen scene goes and the pet screen glides home meanwhile.
-// The bars take nothing until the scene is over and the pet is home (the
-// scene replaces the pet and Home would clear isBusy under it), and isBusy
-// stays set until Home or REPLAY.
+// panel; the frozen scene goes and the pet screen glides home meanwhile,
+// and isBusy stays set until Home or REPLAY. The bars stay the way out: a
+// press during the scene ends it first (its scope closes, so nothing of it
+// can swap the pet or clear isBusy later; its stored result stands), then
+// the new form's pet goes home or runs.
 #include <array>
 #include <memory>
 
@@ -50,7 +51,7 @@ struct DashView {
   engine::ObjectPtr replayBar{}, homeBar{};
   bool panelLive = false;     // the bars take releases
   bool evolutionDue = false;  // the last lost run passed the evolution test
-  bool evolving = false;      // its evolution path runs: the bars take nothing
+  bool evolving = false;      // its evolution path runs (until the new pet is home, or Home or REPLAY)
   engine::ObjectPtr finishBanner{};
 };
 const DashView& dashView();

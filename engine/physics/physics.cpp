@@ -70,6 +70,9 @@ struct World::Impl : b2ContactListener {
     const Object* raw = nullptr;
     float lastX = 0, lastY = 0, lastRotation = 0;
     bool drivenX = false, drivenY = false;
+    // The velocity given this frame for the object's moves (metres per
+    // second, zero on an axis that did not move).
+    b2Vec2 moveVelocity{0, 0};
   };
   struct Listener {
     ListenerId id = 0;
@@ -128,8 +131,35 @@ struct World::Impl : b2ContactListener {
   void BeginContact(b2Contact* contact) override { record(contact, CollisionPhase::Began); }
   void EndContact(b2Contact* contact) override { record(contact, CollisionPhase::Ended); }
 
-  void addShape(b2Body* body, const ShapeDef& s, const Object& object) {
+  // A body carried by its object's moves slides under what touches it
+  // along the move: that contact has no friction, so a body standing on a
+  // moved one is not dragged along. A move into the contact (a side that
+  // meets a body) keeps the friction and pushes as ever.
+  static bool movesAlongSurface(b2Fixture* f, const b2Vec2& normal) {
+    const auto* r = reinterpret_cast<const Body*>(f->GetUserData().pointer);
+    if (!r || (!r->drivenX && !r->drivenY)) return false;
+    const b2Vec2& v = r->moveVelocity;
+    return std::fabs(b2Cross(normal, v)) > std::fabs(b2Dot(normal, v));
+  }
+  void PreSolve(b2Contact* contact, const b2Manifold*) override {
+    b2Fixture* a = contact->GetFixtureA();
+    b2Fixture* b = contact->GetFixtureB();
+    const auto* ra = reinterpret_cast<const Body*>(a->GetUserData().pointer);
+    const auto* rb = reinterpret_cast<const Body*>(b->GetUserData().pointer);
+    const bool driven = (ra && (ra->drivenX || ra->drivenY)) || (rb && (rb->drivenX || rb->drivenY));
+    if (!driven) {
+      contact->ResetFriction();
+      return;
+    }
+    b2WorldManifold m;
+    contact->GetWorldManifold(&m);
+    if (movesAlongSurface(a, m.normal) || movesAlongSurface(b, m.normal)) contact->SetFriction(0);
+    else contact->ResetFriction();
+  }
+
+  void addShape(b2Body* body, const ShapeDef& s, const Object& object, const Body& record) {
     b2FixtureDef fd;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&record);
     fd.density = s.density;
     fd.friction = s.friction;
     fd.restitution = s.bounce;
@@ -197,9 +227,10 @@ struct World::Impl : b2ContactListener {
     bd.gravityScale = def.gravityScale;
     bd.userData.pointer = static_cast<uintptr_t>(id);
     b2Body* body = world.CreateBody(&bd);
-    if (def.shapes.empty()) addShape(body, ShapeDef{}, *object);
-    for (const auto& s : def.shapes) addShape(body, s, *object);
-    bodies[id] = Body{body, object, object.get(), object->x, object->y, object->rotation};
+    // The record's place in the map is stable: the fixtures point at it.
+    Body& record = bodies[id] = Body{body, object, object.get(), object->x, object->y, object->rotation};
+    if (def.shapes.empty()) addShape(body, ShapeDef{}, *object, record);
+    for (const auto& s : def.shapes) addShape(body, s, *object, record);
   }
 
   void destroy(std::uint64_t id) {
@@ -232,6 +263,7 @@ struct World::Impl : b2ContactListener {
       }
       if (body->GetType() == b2_staticBody || fixedSteps == 0) {
         if (movedX || movedY) body->SetTransform(b2Vec2(object->x / scale, object->y / scale), body->GetAngle());
+        if (body->GetType() == b2_staticBody) r.drivenX = r.drivenY = false;  // put there: it has no velocity
         continue;
       }
       b2Vec2 v = body->GetLinearVelocity();
@@ -241,6 +273,7 @@ struct World::Impl : b2ContactListener {
       else if (r.drivenY) v.y = 0;
       r.drivenX = movedX;
       r.drivenY = movedY;
+      r.moveVelocity = b2Vec2(movedX ? v.x : 0, movedY ? v.y : 0);
       if (movedX || movedY || v != body->GetLinearVelocity()) {
         body->SetLinearVelocity(v);
         body->SetAwake(true);

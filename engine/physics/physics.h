@@ -128,7 +128,9 @@ class World {
   //     put there; a kinematic or dynamic one gets the velocity that brings it
   //     there within this call, on the axes that moved (a dynamic body still
   //     meets walls on the way), and loses that velocity once the moves stop;
-  //     a changed rotation turns the body;
+  //     a contact along whose surface such a body moves has no friction, so
+  //     what stands on it stays put as it slides under it, while a side that
+  //     meets a body pushes it as before; a changed rotation turns the body;
   //  3. the fixed steps run;
   //  4. every object shows its body's position (and rotation, unless fixed);
   //  5. collision events are delivered, then queued body changes applied.

@@ -252,6 +252,68 @@ TEST_F(PhysicsTest, AnObjectMovedByATransitionMovesItsBodyAndAWallStopsADynamicO
   EXPECT_FLOAT_EQ(gate->x, 300);
 }
 
+// A heavy, rough slab on the floor that a transition moves along x (the way
+// the runner's pieces travel), and a light box on it or in its way.
+class MovedSlabTest : public PhysicsTest {
+ protected:
+  World w{{.gravityY = 9.8f, .unitsPerMeter = 160}};
+  void SetUp() override {
+    PhysicsTest::SetUp();
+    floor(w, 0.1f);
+  }
+  std::shared_ptr<Rect> slab(float x, float y, float width, float height) {
+    auto s = rect(x, y, width, height);
+    w.addBody(s, {.shapes = {{.density = 1000, .friction = 10, .bounce = 0}}, .isFixedRotation = true});
+    return s;
+  }
+  std::shared_ptr<Rect> rider(float x, float y) {
+    auto r = rect(x, y, 40, 40);
+    w.addBody(r, {.shapes = {{.density = 0.1f, .friction = 0.8f, .bounce = 0.3f}}, .isFixedRotation = true});
+    return r;
+  }
+  void run(int n) {
+    for (int i = 0; i < n; ++i) {
+      advanceFrames(1);
+      w.step(kFrameMs);
+    }
+  }
+};
+
+TEST_F(MovedSlabTest, ABodyStandingOnAMovedBodyKeepsItsPlaceWhileTheMoverSlidesUnderIt) {
+  auto under = slab(600, 450, 1000, 100);  // its top at y 400
+  auto top = rider(400, 380);
+  run(30);  // both settle
+  const float restY = top->y, startX = top->x;
+  ASSERT_NEAR(restY, 380, 6);
+  // 24 units a frame toward smaller x, as a level-1 block travels.
+  transition::to(under, {.time = 1000, .x = under->x - 720});
+  for (int i = 0; i < 20; ++i) {
+    run(1);
+    ASSERT_NEAR(top->x, startX, 5) << "frame " << i << ": the mover dragged the body along";
+  }
+  EXPECT_NEAR(under->x, 600 - 480, 30);  // the mover went on at its own speed
+  EXPECT_NEAR(top->y, restY, 2);          // and the body still stands on it
+}
+
+TEST_F(MovedSlabTest, GravityStillSettlesAMovedBodyOnTheFloorAndOnPiecesBelowAndItsSideStillPushes) {
+  // Made above the floor and above each other: gravity brings them down
+  // while they travel, the upper one onto the lower one; a box on the floor
+  // lies in their way.
+  auto lower = slab(900, 300, 100, 100);
+  auto upper = slab(900, 150, 100, 100);
+  auto inTheWay = rider(300, 480);
+  transition::to(lower, {.time = 1000, .x = 900 - 720});
+  transition::to(upper, {.time = 1000, .x = 900 - 720});
+  run(28);
+  EXPECT_NEAR(lower->y, 450, 5) << "the moved body rests on the floor";
+  EXPECT_NEAR(upper->y, 350, 8) << "and the one above rests on it";
+  EXPECT_NEAR(upper->x, lower->x, 5);
+  // The box met the lower slab's side: it is pushed along in front of it.
+  EXPECT_LT(inTheWay->x, 300 - 100);
+  EXPECT_LE(inTheWay->x, lower->x - 50 - 20 + 2);
+  EXPECT_NEAR(inTheWay->y, 480, 5);
+}
+
 TEST_F(PhysicsTest, RemovingTheObjectOrTheBodyAndStaleIds) {
   World w;
   auto a = rect(100, 100, 10, 10), b = rect(200, 100, 10, 10);

@@ -2,6 +2,7 @@
 // screen: the level select, a run's start, its two ends and the panel.
 #include "battle/games_service.h"
 #include "battle/growth.h"
+#include "species/lookups.h"
 #include "tests/runner/dash_fixture.h"
 
 namespace {
@@ -147,10 +148,9 @@ TEST_F(DashEntryTest, AFinishShowsTheBannerAwardsStoresTime3AndGoesHome) {
 }
 
 // A "budlet" at level 10 evolves after any lost run. The cut-scene plays
-// under the panel; the bars take nothing until it is over and the pet is
-// home, so REPLAY cannot start a run that the old run's steps would strip,
-// and isBusy holds (the battle button only beeps) until Home or REPLAY.
-TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelWhoseBarsWaitForTheSceneToEnd) {
+// under the panel while the frozen scene goes and the pet screen glides
+// home; isBusy holds (the battle button only beeps) until Home or REPLAY.
+TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelAndThePetScreenGlidesHomeMeanwhile) {
   build("bublet", 10, 4);
   startLevel(1);
   ASSERT_TRUE(view().run);
@@ -164,13 +164,6 @@ TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelWhoseBarsWaitForTheSceneToEnd)
   EXPECT_EQ(save::currentSpecies(), "embrik");
   EXPECT_TRUE(lost->dashGroup);  // frozen until the scene has run 2 s
 
-  release(view().replayBar);
-  release(view().homeBar);
-  advanceFrames(1);
-  EXPECT_EQ(view().run, lost);
-  EXPECT_TRUE(view().panel);
-  EXPECT_TRUE(b().isBusy);
-
   advanceMs(runner::kEvolutionClearMs + runner::kHomeGlideMs);
   EXPECT_FALSE(lost->dashGroup);
   const auto& g = battle::growth();
@@ -179,10 +172,6 @@ TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelWhoseBarsWaitForTheSceneToEnd)
   EXPECT_TRUE(battle::isVOXAVOLVING);
 
   ASSERT_TRUE(advanceUntil([] { return !battle::isVOXAVOLVING; }, 30 * 40));
-  EXPECT_TRUE(view().evolving);  // the new pet still glides home
-  EXPECT_TRUE(b().isBusy);
-  release(view().homeBar);
-  EXPECT_TRUE(view().panel);
   ASSERT_TRUE(advanceUntil([] { return !runner::dashView().evolving; }, 30 * 2));
   EXPECT_NEAR(pet::petSprite->x, g.homePetX, 1);
   EXPECT_NEAR(pet::petSprite->y, lost->dashHomeY, 1);
@@ -191,6 +180,7 @@ TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelWhoseBarsWaitForTheSceneToEnd)
   EXPECT_EQ(save::currentSpecies(), "embrik");
 
   // The panel is up: the mode still holds the screen.
+  EXPECT_TRUE(view().panel);
   EXPECT_TRUE(b().isBusy);
   ASSERT_TRUE(tap(b().battleButtonTouch));
   advanceMs(150);
@@ -205,6 +195,82 @@ TEST_F(DashEntryTest, ALostRunEvolvesUnderThePanelWhoseBarsWaitForTheSceneToEnd)
   EXPECT_EQ(pet::petSprite->parent(), view().run->dashGroup);
   EXPECT_TRUE(b().isBusy);
   EXPECT_FALSE(battle::gamesService.notificationOkay);
+}
+
+// Home or REPLAY pressed while the cut-scene plays ends it there: its stored
+// result stands (the new species, happiness 6, the new form's stats), the
+// new form is the pet that goes home or runs, nothing of the scene or the
+// old run acts later, and the bar's place takes no second press.
+TEST_F(DashEntryTest, HomeOrReplayDuringTheCutSceneEndsItAndTakesTheNewFormOut) {
+  struct Case {
+    const char* what;
+    double afterPanelMs;  // into the scene: before the new form, amid the flicker, in its last fade
+    bool home;
+  };
+  const Case cases[] = {
+      {"Home early", 0, true},          {"Home in the middle", 8000, true},
+      {"Home near the end", 17000, true}, {"REPLAY early", 0, false},
+      {"REPLAY in the middle", 8000, false}, {"REPLAY near the end", 17000, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    build("bublet", 10, 2);
+    const auto petScreen = engine().liveCounts();
+    startLevel(c.home ? 1 : 2);
+    advanceMs(2000);
+    auto lost = view().run;
+    lost->dashOver = true;
+    ASSERT_TRUE(awaitPanel());
+    ASSERT_TRUE(view().evolving);
+    advanceMs(c.afterPanelMs);
+    ASSERT_TRUE(battle::isVOXAVOLVING);
+
+    release(c.home ? view().homeBar : view().replayBar);
+    EXPECT_FALSE(battle::isVOXAVOLVING);
+    EXPECT_FALSE(view().evolving);
+    EXPECT_FALSE(view().panel);
+    EXPECT_FALSE(lost->scope.isOpen());
+    EXPECT_EQ(save::currentSpecies(), "ampheel");
+    EXPECT_EQ(stored(save::happinessKeys), 6);
+    const auto stats = species::statsAtLevel("ampheel", stored(save::levelKeys));
+    EXPECT_EQ(save::getSaveArray("power"), save::Value(stats.power));
+    EXPECT_EQ(save::getSaveArray("HP"), save::Value(stats.HP));
+    ASSERT_TRUE(pet::petSprite);
+    EXPECT_EQ(pet::petSprite->sheet()->path(), species::sheetPathFor("ampheel"));
+    const auto after = view().run;
+
+    // Home: long enough for every step the scene or the old run still had
+    // (their scopes are closed); REPLAY: the new run's entry glide.
+    advanceMs(c.home ? 20000 : runner::kEntryGlideMs + 100);
+    EXPECT_FALSE(findByName("evolutionCover"));
+    EXPECT_EQ(save::currentSpecies(), "ampheel");
+    EXPECT_FLOAT_EQ(pet::petSprite->alpha, 1);
+    EXPECT_EQ(pet::petSprite->sheet()->path(), species::sheetPathFor("ampheel"));
+    if (c.home) {
+      EXPECT_FALSE(b().isBusy);
+      EXPECT_TRUE(battle::gamesService.notificationOkay);
+      EXPECT_FLOAT_EQ(pet::petSprite->rotation, 0);
+      EXPECT_NEAR(pet::petSprite->x, battle::growth().homePetX, 1);
+      EXPECT_EQ(engine().liveCounts(), petScreen);
+      tapAt(220, 576);  // where Home stood
+      advanceMs(1200);
+      EXPECT_EQ(view().run, after);
+      EXPECT_FALSE(b().isBusy);
+      EXPECT_EQ(engine().liveCounts(), petScreen);
+    } else {
+      ASSERT_TRUE(after);
+      EXPECT_NE(after, lost);
+      EXPECT_EQ(after->dashLevel, 2);
+      EXPECT_TRUE(b().isBusy);
+      ASSERT_TRUE(after->dashGroup);
+      EXPECT_EQ(pet::petSprite->parent(), after->dashGroup);
+      EXPECT_NEAR(pet::petSprite->y, runner::kRunPetY, 2);
+      tapAt(420, 576);  // where REPLAY stood: a jump of the new run, no other run
+      advanceFrames(2);
+      EXPECT_EQ(view().run, after);
+    }
+    pet::teardownGameScreen();
+  }
 }
 
 TEST_F(DashEntryTest, HomeAfterTheEvolutionGivesBackThePetScreenWithTheNewForm) {

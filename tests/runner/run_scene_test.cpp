@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/anim/transition.h"
@@ -78,6 +79,25 @@ TEST_F(RunSceneTest, ThreeJumpsThenNoneUntilThePetTouchesSomethingAgain) {
   tapTrack();
   advanceMs(runner::kJumpMs);
   EXPECT_GT(pet->x, runner::kFloorFace + 150);
+}
+
+// The camera eases only a tenth of the way a frame: a high jump outruns it
+// and leaves the screen's edge, and the camera settles on the pet again.
+TEST_F(RunSceneTest, AHighJumpLeavesTheScreensEdgeAndTheCameraFollowsItBack) {
+  auto run = start();
+  settle();
+  for (int i = 0; i < 3; ++i) {
+    tapTrack();
+    advanceMs(runner::kJumpMs + 20);
+  }
+  float highestOnScreen = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    advanceFrames(1);
+    highestOnScreen = std::max(highestOnScreen, pet->x + run->dashGroup->x);
+  }
+  EXPECT_GT(highestOnScreen, engine::display::contentWidth()) << "the camera kept the pet on screen";
+  advanceMs(3000);
+  EXPECT_NEAR(pet->x + run->dashGroup->x, 400, 5);
 }
 
 TEST_F(RunSceneTest, ATapDuringAJumpIsCheckedAgainstTheCountBeforeThatJump) {
