@@ -140,18 +140,30 @@ TEST_F(OnlineStart_, APeerInfoFarAheadIsRefusedOneWithinThirtySecondsStarts) {
   EXPECT_FALSE(findByName("connectBackButton"));
 }
 
-TEST_F(OnlineStart_, ThePeerInfoWatchPassesEverySeventyOneFramesAndStopsAfterEleven) {
+TEST_F(OnlineStart_, ThePeerInfoWatchPassesEverySeventyOneFramesReadsEachEntryOnceAndStopsAfterEleven) {
   ASSERT_TRUE(untilPeerInfoSent());
-  const std::string pass = "GAMES ONLINE: entry 0: ";
+  const auto passes = [this] {
+    int n = 0;
+    for (const auto& l : consoleLines()) n += l.starts_with("GAMES ONLINE: looking for the peer info, pass ");
+    return n;
+  };
+  const std::string entry0 = "GAMES ONLINE: entry 0: ", entry1 = "GAMES ONLINE: entry 1: Message Test";
   advanceFrames(70);
-  EXPECT_EQ(countOf(pass), 0);
+  EXPECT_EQ(passes(), 0);
   advanceFrames(1);
-  EXPECT_EQ(countOf(pass), 1);
+  EXPECT_EQ(passes(), 1);
+  EXPECT_EQ(countOf(entry0), 1);
+  EXPECT_EQ(countOf(entry1), 1);
+  fake->fromPeer("not a peer info either");
   advanceFrames(71 * 10);
-  EXPECT_EQ(countOf(pass), 11);
+  EXPECT_EQ(passes(), 11);
+  // A later pass reads only what came since: each entry once.
+  EXPECT_EQ(countOf(entry0), 1);
+  EXPECT_EQ(countOf(entry1), 1);
+  EXPECT_EQ(countOf("GAMES ONLINE: entry 2: not a peer info either"), 1);
   EXPECT_TRUE(printed("GAMES ONLINE: no peer info from the peer"));
   advanceFrames(200);
-  EXPECT_EQ(countOf(pass), 11);
+  EXPECT_EQ(passes(), 11);
 }
 
 TEST_F(OnlineStart_, FiveFailedRequestsLeaveErrorAndNothingIsSent) {
