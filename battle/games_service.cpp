@@ -1,5 +1,7 @@
 #include "battle/games_service.h"
 
+#include <algorithm>
+
 #include "battle/banners.h"
 #include "engine/core/log.h"
 #include "engine/display/display.h"
@@ -210,6 +212,7 @@ void GamesService::gameOver() {
     if (system) system->leaveRoom(userRoomId);
   }
   receivedMessages = {std::string()};
+  waitingPayloadBytes_ = 0;
   if (!peerInvitationId.empty()) {
     addText(logLine("GAMEOVER", "dismissing invitation " + peerInvitationId));
     if (system) system->dismissInvitation(peerInvitationId);
@@ -270,7 +273,9 @@ void GamesService::clearLog() {
 }
 
 void GamesService::releasePayload(std::size_t index) {
-  if (index > 0 && index < receivedMessages.size()) std::string().swap(receivedMessages[index]);
+  if (index == 0 || index >= receivedMessages.size()) return;
+  waitingPayloadBytes_ -= std::min(waitingPayloadBytes_, receivedMessages[index].size());
+  std::string().swap(receivedMessages[index]);
 }
 
 // --- listeners ---
@@ -291,10 +296,12 @@ void GamesService::messageListener(const GamesServiceEvent& event) {
   if (event.participantId) line += ", from " + *event.participantId;
   if (event.reliable) line += ", reliable";
   if (event.payload) {
-    if (receivedMessages.size() > kMaxReceivedPayloads) {
-      addText(logLine("MESSAGE", line + ", dropped: too many payloads in this match"));
+    if (receivedMessages.size() > kMaxReceivedPayloads ||
+        waitingPayloadBytes_ + event.payload->size() > kMaxWaitingPayloadBytes) {
+      addText(logLine("MESSAGE", line + ", dropped: too many payloads waiting"));
       return;
     }
+    waitingPayloadBytes_ += event.payload->size();
     // The payload last: a long one is cut in the log, not in the list.
     addText(logLine("MESSAGE", "payload " + *event.payload));
     receivedMessages.push_back(*event.payload);

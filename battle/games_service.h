@@ -109,8 +109,11 @@ inline constexpr std::size_t kGamesLogLines = 300;
 // A longer line is cut with an ellipsis, in the log and on the console (a
 // peer chooses payloads and names).
 inline constexpr std::size_t kGamesLogLineBytes = 300;
-// Payloads of one match beyond this many are dropped (a peer's flood).
-inline constexpr std::size_t kMaxReceivedPayloads = 10000;
+// What a peer can leave waiting: a payload is dropped when a match holds
+// this many already, or when the payloads not yet released hold this many
+// bytes (a flood faster than the readers).
+inline constexpr std::size_t kMaxReceivedPayloads = 100000;
+inline constexpr std::size_t kMaxWaitingPayloadBytes = 8 * 1024 * 1024;
 // An invitation notice (banner and toast) at most this often; a newer
 // invitation within the gap waits for its end, the newest one held.
 inline constexpr double kInvitationNoticeGapMs = 4000;
@@ -216,6 +219,7 @@ struct GamesService {
   engine::Scope startGameScope_{};
   std::set<std::string> leftRooms_{};
   std::deque<std::string> logLines_{};
+  std::size_t waitingPayloadBytes_ = 0;
   std::uint64_t logRevision_ = 0, textRevision_ = 0;
   std::string logText_{};
   // The invitation notice: the gap after the last one, and the one held.

@@ -214,5 +214,29 @@ TEST_F(OnlineStart_, EqualNumbersTimesAndAliasesEndTheAttempt) {
   EXPECT_TRUE(findByName("connectBackButton"));
 }
 
+// A peer's flood on the connecting screen: every payload is kept for the
+// handshake, but the log shows only its newest lines, cut short, and lays
+// them out once a frame; the screen's back button answers at once.
+TEST_F(OnlineStart_, AFloodOfPayloadsOnTheConnectingScreenCostsLittleAndBackStillAnswers) {
+  ASSERT_TRUE(untilPeerInfoSent());
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 400; ++i) fake->fromPeer(i % 100 == 0 ? std::string(60000, 'J') : "junk " + std::to_string(i));
+  advanceFrames(1);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(ms, 500) << "400 payloads and a frame took " << ms << " ms";
+  EXPECT_EQ(gamesService.receivedMessages.size(), 402u);  // "", "Message Test" and the flood
+  EXPECT_EQ(gamesService.receivedMessages[2].size(), 60000u);  // kept whole for its reader
+  auto text = std::dynamic_pointer_cast<engine::Text>(findByName("connectingText"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->text().find("GAMES MESSAGE: payload junk 399"), std::string::npos);
+  EXPECT_EQ(std::count(text->text().begin(), text->text().end(), '\n'),
+            static_cast<long>(battle::kConnectingLogLines));
+  EXPECT_LT(text->text().size(), battle::kConnectingLogLines * (battle::kGamesLogLineBytes + 1) + 20);
+  const std::string& log = gamesService.logText();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(battle::kGamesLogLines));
+  ASSERT_TRUE(tap(findByName("connectBackButton")));
+  EXPECT_FALSE(battle::onlineAttemptRunning());
+}
+
 }  // namespace
 }  // namespace onlinetest
