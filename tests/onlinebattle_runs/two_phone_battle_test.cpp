@@ -385,8 +385,8 @@ TEST_F(TwoPhones, AfterShowInvitesTheInviteeSeesTheBattleAndNoInvitationList) {
   const std::string b = bob.log();
   // The list went when its invitation was joined, before the battle.
   const auto closed = b.find("GAMES SHOWINVITES: invitations closed");
-  ASSERT_NE(closed, std::string::npos) << b;
-  EXPECT_LT(closed, b.find("GAMES BATTLE: the online battle starts")) << b;
+  EXPECT_NE(closed, std::string::npos);
+  if (closed != std::string::npos) EXPECT_LT(closed, b.find("GAMES BATTLE: the online battle starts")) << b;
   EXPECT_EQ(battleLines(alice.log(), false), battleLines(b, true));
   for (const auto& shot : turns) {
     SCOPED_TRACE(shot.string());
