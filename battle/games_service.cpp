@@ -388,9 +388,18 @@ void GamesService::noticeInvitation(const std::string& name) {
 
 void GamesService::raiseHeldNotice() {
   if (!heldNotice_) return;
+  noticeGap_ = engine::Scope::open();
+  if (!notificationOkay) {
+    // Banners are held back (a battle, a run): the newest invitation waits
+    // here on the banners' beat, instead of one waiting notice per invitation.
+    noticeGap_.after(kBannerRetryMs, [this] {
+      noticeGap_.close();
+      raiseHeldNotice();
+    });
+    return;
+  }
   const std::string name = std::move(*heldNotice_);
   heldNotice_.reset();
-  noticeGap_ = engine::Scope::open();
   noticeGap_.after(kInvitationNoticeGapMs, [this] {
     noticeGap_.close();
     raiseHeldNotice();

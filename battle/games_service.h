@@ -115,7 +115,8 @@ inline constexpr std::size_t kGamesLogLineBytes = 300;
 inline constexpr std::size_t kMaxReceivedPayloads = 100000;
 inline constexpr std::size_t kMaxWaitingPayloadBytes = 8 * 1024 * 1024;
 // An invitation notice (banner and toast) at most this often; a newer
-// invitation within the gap waits for its end, the newest one held.
+// invitation within the gap waits for its end, the newest one held. While
+// banners are held back the newest waits likewise.
 inline constexpr double kInvitationNoticeGapMs = 4000;
 // The first payload of each side once the room is ready.
 inline constexpr const char* kMessageTest = "Message Test";

@@ -190,5 +190,40 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Notice 297", "Notice 298", "Notice 299", "Notice 300"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The games service's invitation notices under a flood of invitations: a
+// banner and a toast at once, then only the newest invitation of each
+// four-second gap; while banners are held back, only the newest waits.
+TEST_F(Banners, InvitationNoticesFromAFloodAreTheFirstAndThenTheNewestOfEachGap) {
+  std::vector<std::string> toasts;
+  battle::gamesService.showInviteNotification = [&](const std::optional<std::string>& name) {
+    toasts.push_back(name.value_or(""));
+  };
+  const auto invite = [](int i) {
+    battle::gamesService.invitationsListener(
+        {.type = "invitation", .phase = "invitationReceived",
+         .invitation = battle::InvitationRecord{"room" + std::to_string(i) + "@rooms.localhost", "Eve" + std::to_string(i)}});
+  };
+  for (int i = 1; i <= 1000; ++i) invite(i);
+  EXPECT_EQ(toasts, std::vector<std::string>{"Eve1"});
+  EXPECT_EQ(battle::gamesService.peerInvitationId, "room1000@rooms.localhost");
+  advanceMs(battle::kInvitationNoticeGapMs + 100);
+  EXPECT_EQ(toasts, (std::vector<std::string>{"Eve1", "Eve1000"}));
+  advanceMs(3 * battle::kInvitationNoticeGapMs);
+  EXPECT_EQ(toasts.size(), 2u);
+  EXPECT_LE(banners(), 1);
+
+  toasts.clear();
+  battle::gamesService.notificationOkay = false;  // a battle
+  for (int i = 1001; i <= 2000; ++i) invite(i);
+  advanceMs(20000);
+  EXPECT_TRUE(toasts.empty());
+  battle::gamesService.notificationOkay = true;
+  advanceMs(battle::kBannerRetryMs + 100);
+  EXPECT_EQ(toasts, std::vector<std::string>{"Eve2000"});
+  EXPECT_TRUE(findByText("Invitation From Eve2000"));
+  advanceMs(3 * battle::kInvitationNoticeGapMs);
+  EXPECT_EQ(toasts.size(), 1u);
+}
+
 }  // namespace
 }  // namespace test
