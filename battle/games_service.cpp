@@ -302,8 +302,8 @@ void GamesService::messageListener(const GamesServiceEvent& event) {
       return;
     }
     waitingPayloadBytes_ += event.payload->size();
-    // The payload last: a long one is cut in the log, not in the list.
-    addText(logLine("MESSAGE", "payload " + *event.payload));
+    // A long payload is cut in the log (with what follows it), not in the list.
+    addText(logLine("MESSAGE", "payload " + *event.payload + " (" + line + ")"));
     receivedMessages.push_back(*event.payload);
     return;
   }
