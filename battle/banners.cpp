@@ -1,7 +1,10 @@
 #include "battle/banners.h"
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "battle/games_service.h"
 #include "battle/run_flags.h"
@@ -63,7 +66,8 @@ void cutToFit(engine::Text& text, const Style& style, float rectWidth, float rec
   }
 }
 
-void build(const std::string& shownText, const Style& style, double extraMs, bool resetsGroupChat) {
+engine::Scope build(const std::string& shownText, const Style& style, double extraMs, bool resetsGroupChat,
+                    std::function<void()> afterRemoval = {}) {
   engine::Scope scope = engine::Scope::open();
   const bool turned = runFlags().BATTLING;
   const float rectWidth = style.baseWidth + 15, rectHeight = style.baseHeight + 15;
@@ -94,7 +98,7 @@ void build(const std::string& shownText, const Style& style, double extraMs, boo
     group->y = y;
   }
 
-  auto slideIn = [scope, group, style, extraMs, rectWidth, y, resetsGroupChat] {
+  auto slideIn = [scope, group, style, extraMs, rectWidth, y, resetsGroupChat, afterRemoval] {
     if (runFlags().BATTLING) {
       scope.transitionTo(group, {.time = style.slideInMs, .y = rectWidth * 0.5f + 35});
     } else {
@@ -107,17 +111,19 @@ void build(const std::string& shownText, const Style& style, double extraMs, boo
         scope.transitionTo(group, {.time = style.slideOutUprightMs, .x = kOutX});
       }
     });
-    scope.after(style.removeAtMs + extraMs, [scope, resetsGroupChat] {
+    scope.after(style.removeAtMs + extraMs, [scope, resetsGroupChat, afterRemoval] {
       const bool reset = resetsGroupChat;
+      const auto after = afterRemoval;
       engine::Scope keep = scope;
       keep.close();  // the banner and everything it started
       if (reset) runFlags().moreThanOneGroupChat = 0;
+      if (after) after();
     });
   };
 
   if (fits(*text, style, rectWidth, rectHeight)) {
     slideIn();
-    return;
+    return scope;
   }
   // One size a frame until it fits, then on. The text belongs to the banner's
   // scope, which drops this listener when it closes.
@@ -131,36 +137,116 @@ void build(const std::string& shownText, const Style& style, double extraMs, boo
     scope.removeListener(*fitting);
     slideIn();
   });
+  return scope;
 }
+
+// One kind of banner that callers may raise without end (a peer chooses
+// when): a call whose text already waits or shows is taken as that one; at
+// most `onScreen` of the kind stand at once and `kMaxWaitingBanners` wait
+// (the oldest waiting one goes); the waiting ones are tried again together
+// on one 2000-ms beat while banners are held back.
+struct Waiting {
+  std::string text;
+  double extraMs;
+};
+struct Lane {
+  const Style* style;
+  std::size_t mostOnScreen;
+  bool dropsWhileNoNotify;
+  std::deque<Waiting> waiting{};
+  std::vector<std::pair<std::string, engine::Scope>> shown{};
+  engine::Scope retry{};
+  // The overlay the lane's banners stand on: another engine run (a test's)
+  // finds the lane empty.
+  std::weak_ptr<engine::Group> overlay{};
+};
+
+Lane& noticeLane() {
+  static Lane lane{&kNotice, 3, false};
+  return lane;
+}
+Lane& invitationLane() {
+  static Lane lane{&kInvitation, 1, false};
+  return lane;
+}
+Lane& privateLane() {
+  static Lane lane{&kInvitation, 3, true};
+  return lane;
+}
+
+void drain(Lane& lane);
+
+void resetLane(Lane& lane) {
+  lane.retry.close();
+  for (auto& s : lane.shown) s.second.close();
+  lane.shown.clear();
+  lane.waiting.clear();
+}
+
+void prune(Lane& lane) {
+  const engine::GroupPtr overlay = engine::display::overlay();
+  if (lane.overlay.lock() != overlay) {
+    resetLane(lane);
+    lane.overlay = overlay;
+  }
+  std::erase_if(lane.shown, [](const auto& s) { return !s.second.isOpen(); });
+}
+
+void drain(Lane& lane) {
+  prune(lane);
+  while (!lane.waiting.empty()) {
+    if (!bannersAllowed()) {
+      if (!lane.retry.isOpen()) {
+        lane.retry = engine::Scope::open();
+        lane.retry.after(kBannerRetryMs, [&lane] {
+          lane.retry.close();
+          drain(lane);
+        });
+      }
+      return;
+    }
+    if (lane.shown.size() >= lane.mostOnScreen) return;  // a removal drains again
+    Waiting next = std::move(lane.waiting.front());
+    lane.waiting.pop_front();
+    if (lane.dropsWhileNoNotify && runFlags().noNotify) continue;
+    engine::Scope banner = build(next.text, *lane.style, next.extraMs, false, [&lane] { drain(lane); });
+    lane.shown.emplace_back(std::move(next.text), std::move(banner));
+  }
+}
+
+void raise(Lane& lane, const std::string& text, double extraMs) {
+  prune(lane);
+  const auto same = [&](const std::string& t) { return t == text; };
+  if (std::any_of(lane.shown.begin(), lane.shown.end(), [&](const auto& s) { return same(s.first); }) ||
+      std::any_of(lane.waiting.begin(), lane.waiting.end(), [&](const Waiting& w) { return same(w.text); }))
+    return;
+  lane.waiting.push_back({text, extraMs});
+  if (lane.waiting.size() > kMaxWaitingBanners) lane.waiting.pop_front();
+  drain(lane);
+}
+
 
 }  // namespace
 
 void createNotification3(const std::string& text, double extraMs) {
   engine::print("createNotification3");
-  if (!bannersAllowed()) {
-    retryLater([text, extraMs] { createNotification3(text, extraMs); });
-    return;
-  }
-  build(text, kNotice, extraMs, false);
+  raise(noticeLane(), text, extraMs);
 }
 
 void createNotification2(const std::string& text) {
   engine::print("createNotification2");
-  if (!bannersAllowed()) {
-    retryLater([text] { createNotification2(text); });
-    return;
-  }
-  build(text, kInvitation, 0, false);
+  raise(invitationLane(), text, 0);
 }
 
 void createNotification(const std::string& text) {
   engine::print("createNotification");
-  if (!bannersAllowed()) {
-    retryLater([text] { createNotification(text); });
-    return;
-  }
-  if (runFlags().noNotify) return;
-  build(text, kInvitation, 0, false);
+  raise(privateLane(), text, 0);
+}
+
+void resetBanners() {
+  resetLane(noticeLane());
+  resetLane(invitationLane());
+  resetLane(privateLane());
 }
 
 void createNotification4(const std::string& text, int count) {

@@ -1,5 +1,7 @@
 #include "battle/games_service.h"
 
+#include <algorithm>
+
 #include "battle/banners.h"
 #include "engine/core/log.h"
 #include "engine/display/display.h"
@@ -9,6 +11,14 @@ namespace {
 
 std::string logLine(const char* area, const std::string& what) {
   return std::string(kGamesLogTag) + " " + area + ": " + what;
+}
+
+// The line cut to kGamesLogLineBytes, never inside a UTF-8 sequence.
+std::string cutLine(const std::string& line) {
+  if (line.size() <= kGamesLogLineBytes) return line;
+  std::size_t end = kGamesLogLineBytes - 3;
+  while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) --end;
+  return line.substr(0, end) + "...";
 }
 
 std::string errorDetails(const GamesServiceEvent& event) {
@@ -202,6 +212,7 @@ void GamesService::gameOver() {
     if (system) system->leaveRoom(userRoomId);
   }
   receivedMessages = {std::string()};
+  waitingPayloadBytes_ = 0;
   if (!peerInvitationId.empty()) {
     addText(logLine("GAMEOVER", "dismissing invitation " + peerInvitationId));
     if (system) system->dismissInvitation(peerInvitationId);
@@ -232,20 +243,39 @@ void GamesService::getPlayerInfo() {
 }
 
 void GamesService::addText(const std::string& line) {
-  if (errorText) {
-    std::string text = errorText->text() + "\n" + line;
-    // Keep the last kGamesLogLines lines (each line starts with a break).
-    std::size_t lines = 0, cut = std::string::npos;
-    for (std::size_t i = text.size(); i-- > 0;) {
-      if (text[i] == '\n' && ++lines == kGamesLogLines) {
-        cut = i;
-        break;
-      }
-    }
-    if (cut != std::string::npos && cut > 0) text.erase(0, cut);
-    errorText->setText(std::move(text));
+  std::string kept = cutLine(line);
+  engine::print(kept);
+  logLines_.push_back(std::move(kept));
+  if (logLines_.size() > kGamesLogLines) logLines_.pop_front();
+  ++logRevision_;
+}
+
+const std::string& GamesService::logText() {
+  if (textRevision_ != logRevision_) {
+    logText_ = newestLogLines(logLines_.size());
+    textRevision_ = logRevision_;
   }
-  engine::print(line);
+  if (errorText) errorText->setText(logText_);  // laid out only when it changed
+  return logText_;
+}
+
+std::string GamesService::newestLogLines(std::size_t count) const {
+  std::string text;
+  const std::size_t first = logLines_.size() > count ? logLines_.size() - count : 0;
+  for (std::size_t i = first; i < logLines_.size(); ++i) text += "\n" + logLines_[i];
+  return text;
+}
+
+void GamesService::clearLog() {
+  logLines_.clear();
+  ++logRevision_;
+  if (errorText) errorText->setText("");
+}
+
+void GamesService::releasePayload(std::size_t index) {
+  if (index == 0 || index >= receivedMessages.size()) return;
+  waitingPayloadBytes_ -= std::min(waitingPayloadBytes_, receivedMessages[index].size());
+  std::string().swap(receivedMessages[index]);
 }
 
 // --- listeners ---
@@ -255,18 +285,29 @@ bool GamesService::fromLeftRoom(const GamesServiceEvent& event) const {
 }
 
 void GamesService::messageListener(const GamesServiceEvent& event) {
-  addText(logLine("MESSAGE", "message event"));
-  if (event.isError) addText(logLine("MESSAGE", "error: " + errorDetails(event)));
+  // One line per message, whatever parts it carries: a flood of payloads
+  // writes no more than it must.
+  std::string line = "message event";
+  if (event.isError) line += ", error: " + errorDetails(event);
   if (fromLeftRoom(event) || (event.roomId && *event.roomId != userRoomId)) {
-    addText(logLine("MESSAGE", "dropped a payload of another room"));
+    addText(logLine("MESSAGE", line + ", dropped a payload of another room"));
     return;
   }
+  if (event.participantId) line += ", from " + *event.participantId;
+  if (event.reliable) line += ", reliable";
   if (event.payload) {
-    addText(logLine("MESSAGE", "payload " + *event.payload));
+    if (receivedMessages.size() > kMaxReceivedPayloads ||
+        waitingPayloadBytes_ + event.payload->size() > kMaxWaitingPayloadBytes) {
+      addText(logLine("MESSAGE", line + ", dropped: too many payloads waiting"));
+      return;
+    }
+    waitingPayloadBytes_ += event.payload->size();
+    // A long payload is cut in the log (with what follows it), not in the list.
+    addText(logLine("MESSAGE", "payload " + *event.payload + " (" + line + ")"));
     receivedMessages.push_back(*event.payload);
+    return;
   }
-  if (event.participantId) addText(logLine("MESSAGE", "from " + *event.participantId));
-  if (event.reliable) addText(logLine("MESSAGE", "reliable"));
+  addText(logLine("MESSAGE", line));
 }
 
 void GamesService::peerListener(const GamesServiceEvent& event) {
@@ -320,22 +361,51 @@ void GamesService::roomListener(const GamesServiceEvent& event) {
 }
 
 void GamesService::invitationsListener(const GamesServiceEvent& event) {
-  addText(logLine("INVITATION", "invitation event " + event.phase));
-  if (event.isError) addText(logLine("INVITATION", "error: " + errorDetails(event)));
+  std::string line = "invitation event " + event.phase;
+  if (event.isError) line += ", error: " + errorDetails(event);
   // A withdrawn invitation is only logged: a toast "New Invitation From
   // Removed" would tell the player the opposite of what happened.
-  if (event.phase == "invitationRemoved") addText(logLine("INVITATION", "invitation removed"));
+  if (event.phase == "invitationRemoved") line += ", invitation removed";
+  if (event.invitationId) line += ", invitation id " + *event.invitationId;
+  if (event.invitation) line += ", invitation " + event.invitation->id;
+  addText(logLine("INVITATION", line));
   if (event.invitation) {
-    addText(logLine("INVITATION", "invitation " + event.invitation->id));
     peerInvitationId = event.invitation->id;
     peerInvitationName = event.invitation->senderName;
-    createNotification2("Invitation From " + peerInvitationName);
-    showInviteNotification(peerInvitationName);
+    noticeInvitation(peerInvitationName);
   }
-  if (event.invitationId) {
-    addText(logLine("INVITATION", "invitation id " + *event.invitationId));
-    peerInvitationId = *event.invitationId;
+  if (event.invitationId) peerInvitationId = *event.invitationId;
+}
+
+// A banner and a toast for each invitation would pile up under a flood of
+// them: one notice goes out, then nothing for kInvitationNoticeGapMs, after
+// which the newest invitation of the gap (if any) has its notice.
+void GamesService::noticeInvitation(const std::string& name) {
+  heldNotice_ = name;
+  if (noticeGap_.isOpen()) return;
+  raiseHeldNotice();
+}
+
+void GamesService::raiseHeldNotice() {
+  if (!heldNotice_) return;
+  noticeGap_ = engine::Scope::open();
+  if (!notificationOkay) {
+    // Banners are held back (a battle, a run): the newest invitation waits
+    // here on the banners' beat, instead of one waiting notice per invitation.
+    noticeGap_.after(kBannerRetryMs, [this] {
+      noticeGap_.close();
+      raiseHeldNotice();
+    });
+    return;
   }
+  const std::string name = std::move(*heldNotice_);
+  heldNotice_.reset();
+  noticeGap_.after(kInvitationNoticeGapMs, [this] {
+    noticeGap_.close();
+    raiseHeldNotice();
+  });
+  createNotification2("Invitation From " + name);
+  showInviteNotification(name);
 }
 
 void GamesService::selectPlayersListener(const GamesServiceEvent& event) {
@@ -384,6 +454,7 @@ void GamesService::reliableMessageListener(const GamesServiceEvent& event) {
 
 void setUpGamesService(std::shared_ptr<GamesServiceSystem> system) {
   gamesService = GamesService{};  // the old record's per-frame listener goes with its scope
+  resetBanners();
   gamesService.system = system ? std::move(system) : makeUnavailableGamesService();
   const float width = engine::display::contentWidth() - 100;
   gamesService.errorText = engine::display::newText({

@@ -15,6 +15,7 @@
 // "Message Test" -> payloads flow through send and receivedMessages ->
 // gameOver leaves the room.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -105,6 +106,18 @@ inline constexpr const char* kGamesServiceUnavailableMessage = "no games service
 inline constexpr const char* kGamesLogTag = "GAMES";
 // The log keeps its last lines only: waits add one line every frame.
 inline constexpr std::size_t kGamesLogLines = 300;
+// A longer line is cut with an ellipsis, in the log and on the console (a
+// peer chooses payloads and names).
+inline constexpr std::size_t kGamesLogLineBytes = 300;
+// What a peer can leave waiting: a payload is dropped when a match holds
+// this many already, or when the payloads not yet released hold this many
+// bytes (a flood faster than the readers).
+inline constexpr std::size_t kMaxReceivedPayloads = 100000;
+inline constexpr std::size_t kMaxWaitingPayloadBytes = 8 * 1024 * 1024;
+// An invitation notice (banner and toast) at most this often; a newer
+// invitation within the gap waits for its end, the newest one held. While
+// banners are held back the newest waits likewise.
+inline constexpr double kInvitationNoticeGapMs = 4000;
 // The first payload of each side once the room is ready.
 inline constexpr const char* kMessageTest = "Message Test";
 
@@ -116,13 +129,16 @@ enum class MatchMode {
 };
 
 struct GamesService {
-  // The diagnostic log: a hidden text (alpha 0), centred horizontally with
-  // its bottom edge on the content centre line, 100 units narrower than the
-  // content, wrapping, default font, size 28. The online connecting screen
-  // empties and shows it.
+  // The diagnostic log's text object: hidden (alpha 0), centred
+  // horizontally with its bottom edge on the content centre line, 100 units
+  // narrower than the content, wrapping, default font, size 28. Laying out
+  // a wrapped text costs, so the lines are kept apart and the text takes
+  // them only when logText() asks. The online connecting screen empties the
+  // log and shows its newest lines.
   std::shared_ptr<engine::Text> errorText{};
   // Payloads from the peer behind one empty first entry; readers notice a
-  // new payload by the list growing.
+  // new payload by the list growing. A reader that is done with a payload
+  // releases it (its text emptied, its place kept).
   std::vector<std::string> receivedMessages{std::string()};
   // The platform handle.
   std::shared_ptr<GamesServiceSystem> system{};
@@ -170,9 +186,19 @@ struct GamesService {
   void showInvitations();
   void getAccountName();
   void getPlayerInfo();
-  // Appends a line break and the line to errorText (keeping the last 300
-  // lines) and writes the line to the console.
+  // Adds the line to the log (keeping the last 300 lines, each cut to 300
+  // bytes) and writes it to the console. Nothing is laid out here.
   void addText(const std::string& line);
+  // The whole log, each line after a line break; errorText takes it now if
+  // it changed.
+  const std::string& logText();
+  // The newest `count` lines, each after a line break.
+  std::string newestLogLines(std::size_t count) const;
+  // Moves with every line added: a reader shows the log again only when it moved.
+  std::uint64_t logRevision() const { return logRevision_; }
+  void clearLog();
+  // A reader is done with receivedMessages[index]: its text is let go.
+  void releasePayload(std::size_t index);
 
   // --- listeners ---
   void messageListener(const GamesServiceEvent& event);
@@ -188,9 +214,18 @@ struct GamesService {
   // A room this player left: its later events change no match field.
   bool fromLeftRoom(const GamesServiceEvent& event) const;
   void startGameListener();
+  void noticeInvitation(const std::string& name);
+  void raiseHeldNotice();
 
   engine::Scope startGameScope_{};
   std::set<std::string> leftRooms_{};
+  std::deque<std::string> logLines_{};
+  std::size_t waitingPayloadBytes_ = 0;
+  std::uint64_t logRevision_ = 0, textRevision_ = 0;
+  std::string logText_{};
+  // The invitation notice: the gap after the last one, and the one held.
+  engine::Scope noticeGap_{};
+  std::optional<std::string> heldNotice_{};
 };
 
 // The one record of the run.

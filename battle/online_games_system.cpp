@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scope.h"
+#include "services/online/jid.h"
 #include "services/online/platform_screens.h"
 
 namespace battle {
@@ -13,6 +14,15 @@ using services::online::ClientEvent;
 using Kind = services::online::ClientEvent::Kind;
 
 constexpr int kOnlineErrorCode = 2;
+// Pending invitations: one per sender (a newer one replaces it), and at most
+// this many in all (the oldest goes): another player can send any number.
+constexpr std::size_t kMaxPendingInvitations = 8;
+
+// A pending invitation and the account that sent it.
+struct PendingInvitation {
+  std::string sender;  // bare address, as the server stamped it
+  services::online::InboxEntry entry;
+};
 
 GamesServiceEvent errorEvent(const char* type, const std::string& message) {
   GamesServiceEvent e;
@@ -93,13 +103,16 @@ class OnlineGamesService final : public GamesServiceSystem {
   }
   void joinRoom(const std::string& invitationId) override {
     dismissInvitation(invitationId);
+    // The inbox is for taking an invitation: once one is taken it goes,
+    // before the match it leads to starts.
+    closeInbox();
     client_.joinRoom(invitationId);
   }
   void leaveRoom(const std::string& roomId) override {
     if (!roomId.empty() && roomId == client_.roomId()) client_.leaveRoom();
   }
   void dismissInvitation(const std::string& invitationId) override {
-    std::erase_if(pending_, [&](const services::online::InboxEntry& e) { return e.id == invitationId; });
+    std::erase_if(pending_, [&](const PendingInvitation& p) { return p.entry.id == invitationId; });
   }
   void sendReliable(const std::string& roomId, const std::string& participantId, const std::string& payload,
                     GamesServiceListener listener) override {
@@ -112,17 +125,15 @@ class OnlineGamesService final : public GamesServiceSystem {
   }
   void showInvitations(GamesServiceListener listener) override {
     inbox_.close();
-    inbox_ = services::online::openInvitationInbox(pending_, [listener] {
-      GamesServiceEvent e;
-      e.type = "showInvitations";
-      e.phase = "closed";
-      if (listener) listener(e);
-    });
+    inboxListener_ = listener;
+    std::vector<services::online::InboxEntry> entries;
+    for (const auto& p : pending_) entries.push_back(p.entry);
+    inbox_ = services::online::openInvitationInbox(entries, [this] { inboxClosed(); });
     GamesServiceEvent shown;
     shown.type = "showInvitations";
     shown.phase = "shown";
     if (listener) listener(shown);
-    for (const auto& entry : pending_) {
+    for (const auto& entry : entries) {
       GamesServiceEvent found;
       found.type = "showInvitations";
       found.invitationId = entry.id;
@@ -146,6 +157,20 @@ class OnlineGamesService final : public GamesServiceSystem {
  private:
   void step() {
     for (const ClientEvent& event : client_.step()) dispatch(event);
+  }
+
+  void closeInbox() {
+    if (!inbox_.isOpen()) return;
+    inbox_.close();
+    inboxClosed();
+  }
+  void inboxClosed() {
+    GamesServiceEvent e;
+    e.type = "showInvitations";
+    e.phase = "closed";
+    const GamesServiceListener listener = std::move(inboxListener_);
+    inboxListener_ = nullptr;
+    if (listener) listener(e);
   }
 
   void call(const GamesServiceListener& listener, const GamesServiceEvent& e) {
@@ -203,14 +228,17 @@ class OnlineGamesService final : public GamesServiceSystem {
         e.reliable = true;
         call(message_, e);
         return;
-      case Kind::Invitation:
-        std::erase_if(pending_, [&](const services::online::InboxEntry& p) { return p.id == event.room; });
-        pending_.push_back({event.room, event.name});
+      case Kind::Invitation: {
+        const std::string sender = services::online::bareJid(event.sender);
+        std::erase_if(pending_, [&](const PendingInvitation& p) { return p.sender == sender || p.entry.id == event.room; });
+        pending_.push_back({sender, {event.room, event.name}});
+        if (pending_.size() > kMaxPendingInvitations) pending_.erase(pending_.begin());
         e.type = "invitation";
         e.phase = "invitationReceived";
         e.invitation = InvitationRecord{event.room, event.name};
         call(invitations_, e);
         return;
+      }
       case Kind::AutomatchWaiting:
         e.type = "room";
         e.phase = "automatching";
@@ -248,9 +276,9 @@ class OnlineGamesService final : public GamesServiceSystem {
   engine::Scope pump_ = engine::Scope::open();
   engine::Scope picker_{}, inbox_{};
   services::online::LeaderboardScreen board_{};
-  GamesServiceListener login_, message_, peer_, room_, invitations_, reliable_;
+  GamesServiceListener login_, message_, peer_, room_, invitations_, reliable_, inboxListener_;
   std::vector<GamesServiceListener> submit_;
-  std::vector<services::online::InboxEntry> pending_;
+  std::vector<PendingInvitation> pending_;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "battle/online/online_battle.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ namespace {
 
 // Steps of the online client that a suspend gives its last message to leave.
 constexpr int kFlushSteps = 3;
+// The part of a frame that reading the peer's payloads may take.
+constexpr std::chrono::milliseconds kPeerReadBudget{6};
 
 void log(const std::string& what) { gamesService.addText("GAMES BATTLE: " + what); }
 
@@ -96,11 +99,16 @@ void OnlineLink::pollPeerMessages() {
   const auto& received = gamesService.receivedMessages;
   const std::size_t highest = received.empty() ? 0 : received.size() - 1;
   if (highest < seenMessageCount_) seenMessageCount_ = highest;  // the match was closed
+  // In order, each once; a flood is read over several frames, a frame's
+  // share at a time.
+  const auto started = std::chrono::steady_clock::now();
   while (seenMessageCount_ < highest) {
+    if (std::chrono::steady_clock::now() - started > kPeerReadBudget) return;
     ++seenMessageCount_;
     // A payload's action may close the match and empty the list.
     if (seenMessageCount_ >= gamesService.receivedMessages.size()) break;
     const std::string payload = gamesService.receivedMessages[seenMessageCount_];
+    gamesService.releasePayload(seenMessageCount_);
     log("received payload " + std::to_string(seenMessageCount_) + " of " + std::to_string(highest) + ": " + payload);
     act(seenMessageCount_, payload);
   }

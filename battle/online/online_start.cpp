@@ -1,5 +1,6 @@
 #include "battle/online/online_start.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <variant>
@@ -21,6 +22,9 @@
 
 namespace battle {
 namespace {
+
+// The part of a frame that reading the peer's payloads may take.
+constexpr std::chrono::milliseconds kPeerInfoReadBudget{6};
 
 void log(const std::string& what) { gamesService.addText("GAMES ONLINE: " + what); }
 
@@ -60,7 +64,8 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
   std::shared_ptr<engine::widget::ScrollView> connectingPanel{};
   std::shared_ptr<engine::Text> connectingText{};
   std::shared_ptr<engine::Image> connectBackButton{};
-  std::string shownLog{};
+  std::uint64_t shownRevision = 0;
+  bool logShown = false;
 
   bool connected = false;
   int signInFrames = 0, signInRetries = 0;
@@ -68,6 +73,8 @@ struct Attempt : std::enable_shared_from_this<Attempt> {
   bool matchOpen = false;
   std::size_t messagesAtOpen = 0;
   int peerInfoFrames = 0, peerInfoPasses = 0;
+  std::size_t peerInfoRead = 0;  // entries before this one were read
+  bool peerInfoCatchingUp = false;
   bool fetching = false;
   std::int64_t ownNumber = 0;
 
@@ -134,7 +141,7 @@ void Attempt::open() {
   connectingPanel->insert(connectingText);
 
   // 4-5: a fresh log, shown as it grows.
-  if (gamesService.errorText) gamesService.errorText->setText("");
+  gamesService.clearLog();
   gamesService.error = false;
   logView = each([](Attempt& a) { a.showLog(); });
 
@@ -159,13 +166,15 @@ void Attempt::open() {
 }
 
 void Attempt::showLog() {
-  const std::string text = gamesService.errorText ? gamesService.errorText->text() : std::string();
-  if (text != shownLog || connectingText->text().empty()) {
-    shownLog = text;
-    connectingText->setText(std::string(kConnectingText) + "\n" + text);
+  // Laid out again only when lines came, and only the newest that the
+  // panel can show: a flood of lines costs one layout a frame at most.
+  if (!logShown || shownRevision != gamesService.logRevision()) {
+    logShown = true;
+    shownRevision = gamesService.logRevision();
+    connectingText->setText(std::string(kConnectingText) + gamesService.newestLogLines(kConnectingLogLines));
+    // The newest lines stand at the bottom; older ones are pushed up and out.
+    connectingText->y = kConnectingPanelHeight - 5 - connectingText->contentHeight();
   }
-  // The newest lines stand at the bottom; older ones are pushed up and out.
-  connectingText->y = kConnectingPanelHeight - 5 - connectingText->contentHeight();
   screen.group()->toFront();
 }
 
@@ -267,17 +276,31 @@ void Attempt::waitForNumber() {
 }
 
 void Attempt::findPeerInfo() {
-  if (++peerInfoFrames <= kPeerInfoPassFrames) return;
-  peerInfoFrames = 0;
-  ++peerInfoPasses;
+  if (!peerInfoCatchingUp) {
+    if (++peerInfoFrames <= kPeerInfoPassFrames) return;
+    peerInfoFrames = 0;
+    ++peerInfoPasses;
+    log("looking for the peer info, pass " + std::to_string(peerInfoPasses));
+  }
   const auto& pool = species::catalogue().opponentPool;
   const std::int64_t now = engine::platform::wallSeconds();
-  for (std::size_t i = 0; i <= highestIndex() && i < gamesService.receivedMessages.size(); ++i) {
+  // Each entry is read once: a pass reads what came since the last one,
+  // and a pass with more to read than a frame's share goes on next frame.
+  if (peerInfoRead > gamesService.receivedMessages.size()) peerInfoRead = 0;  // the match was closed
+  const auto started = std::chrono::steady_clock::now();
+  peerInfoCatchingUp = false;
+  for (std::size_t i = peerInfoRead; i <= highestIndex() && i < gamesService.receivedMessages.size(); ++i) {
+    if (std::chrono::steady_clock::now() - started > kPeerInfoReadBudget) {
+      peerInfoCatchingUp = true;
+      return;
+    }
+    peerInfoRead = i + 1;
     const std::string text = gamesService.receivedMessages[i];
     log("entry " + std::to_string(i) + ": " + text);
     const PeerInfoReading reading = readPeerInfo(text, now, pool);
     if (std::holds_alternative<NotPeerInfo>(reading)) {
       log("not a peer info");
+      gamesService.releasePayload(i);
       continue;
     }
     stop(peerInfoWatch);

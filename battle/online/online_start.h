@@ -33,6 +33,9 @@ inline constexpr int kPeerInfoPasses = 11;
 inline constexpr int kStartAheadSeconds = 5;
 inline constexpr double kTurnScreenMs = 1000;
 inline constexpr float kConnectingPanelWidth = 600, kConnectingPanelHeight = 500;
+// The newest lines of the log that the connecting screen shows (more would
+// stand above the panel's top).
+inline constexpr std::size_t kConnectingLogLines = 40;
 inline constexpr const char* kConnectingText = "Connecting...";
 inline constexpr const char* kBackButtonImage = "MISCimages/backButton.png";
 

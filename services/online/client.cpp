@@ -1,5 +1,7 @@
 #include "services/online/client.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,6 +21,8 @@ constexpr const char* kNsPubsub = "http://jabber.org/protocol/pubsub";
 constexpr std::chrono::milliseconds kBackoffCap{8000};
 constexpr int kRegistrationTries = 5;
 constexpr std::size_t kBoardRows = 10;
+constexpr int kReadPassesPerStep = 64;
+constexpr std::chrono::milliseconds kReadBudget{4};
 
 void logLine(const std::string& line) { engine::print("ONLINE " + line); }
 
@@ -311,12 +315,23 @@ void Client::afterDisconnect() {
   backoff_ = std::min(backoff_ * 2, kBackoffCap);
 }
 
+// The library reads at most one buffer (4 KiB) a pass: a step reads on
+// while more waits on the socket, within a share of the frame, so that a
+// flood from the server drains in a few frames and what follows it is not
+// left behind it for seconds.
 std::vector<ClientEvent> Client::step() {
   {
     StepWatchdog::Guard guard(watchdog_);
-    watchdog_.arm();
-    xmpp_run_once(ctx_, 0);
-    watchdog_.disarm();
+    const auto started = std::chrono::steady_clock::now();
+    for (int pass = 0; pass < kReadPassesPerStep; ++pass) {
+      watchdog_.arm();
+      xmpp_run_once(ctx_, 0);
+      watchdog_.disarm();
+      if (disconnected_ || !connected_) break;
+      if (std::chrono::steady_clock::now() - started > kReadBudget) break;
+      pollfd waiting{.fd = watchdog_.watched(), .events = POLLIN, .revents = 0};
+      if (waiting.fd < 0 || ::poll(&waiting, 1, 0) <= 0 || !(waiting.revents & POLLIN)) break;
+    }
   }
   if (disconnected_) afterDisconnect();
   if (phase_ == Phase::Waiting && std::chrono::steady_clock::now() >= retryAt_) startAttempt();

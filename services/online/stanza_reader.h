@@ -21,8 +21,9 @@ inline constexpr const char* kNsAutomatch = "urn:voxa-r9:automatch";
 inline constexpr const char* kNsScore = "urn:voxa-r9:score";
 // The longest nickname the layer sends or accepts; longer ones are cut.
 inline constexpr std::size_t kMaxNicknameBytes = 64;
-// The longest payload accepted from a peer.
-inline constexpr std::size_t kMaxPayloadBytes = 64 * 1024;
+// The longest payload accepted from a peer: the game's own are a few
+// hundred bytes.
+inline constexpr std::size_t kMaxPayloadBytes = 4 * 1024;
 
 // What the layer knows when a stanza arrives.
 struct ReaderView {

@@ -23,6 +23,11 @@ void StepWatchdog::watch(int fd) {
   fd_ = fd;
 }
 
+int StepWatchdog::watched() const {
+  std::lock_guard lock(mutex_);
+  return fd_;
+}
+
 void StepWatchdog::arm() {
   {
     std::lock_guard lock(mutex_);

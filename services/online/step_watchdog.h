@@ -26,6 +26,7 @@ class StepWatchdog {
 
   // The socket to cut: the newest one the connection made (-1: none).
   void watch(int fd);
+  int watched() const;
   // Between arm() and disarm() the limit runs.
   void arm();
   void disarm();

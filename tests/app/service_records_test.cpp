@@ -85,7 +85,8 @@ TEST_F(AppTest, InitResetsTheMatchFieldsAndSignsInWhichFailsWithoutAServer) {
   // Every line of the wrapper also went to the log text, each after a line break.
   std::string expected;
   for (const auto& line : wrapperLines) expected += "\n" + line;
-  EXPECT_EQ(gamesService.errorText->text(), expected);
+  EXPECT_EQ(gamesService.logText(), expected);
+  EXPECT_EQ(gamesService.errorText->text(), expected);  // the text object took it
   EXPECT_EQ(gamesService.errorText->alpha, 0);  // still hidden
 
   // Nothing listens at the configured server: the sign-in error is logged,
@@ -98,7 +99,7 @@ TEST_F(AppTest, InitResetsTheMatchFieldsAndSignsInWhichFailsWithoutAServer) {
 TEST_F(AppTest, TheLogKeepsItsLastThreeHundredLines) {
   app::startApp();
   for (int i = 0; i < 1000; ++i) gamesService.addText("line " + std::to_string(i));
-  const std::string& text = gamesService.errorText->text();
+  const std::string& text = gamesService.logText();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 300);
   EXPECT_EQ(text.rfind("\nline 700\n", 0), 0u);
   EXPECT_TRUE(text.ends_with("\nline 999"));
@@ -150,7 +151,7 @@ TEST_F(AppTest, TheCredentialsAreNeverPrinted) {
     EXPECT_EQ(line.find(kTestApiKey), std::string::npos);
     EXPECT_EQ(line.find(kTestSecretKey), std::string::npos);
   }
-  EXPECT_EQ(gamesService.errorText->text().find(kTestSecretKey), std::string::npos);
+  EXPECT_EQ(gamesService.logText().find(kTestSecretKey), std::string::npos);
 }
 
 }  // namespace

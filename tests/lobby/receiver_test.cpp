@@ -227,7 +227,7 @@ TEST_F(ReceiverTest, AnUnknownPlayerIdIsWaitedForSeventyFramesThenGivenUp) {
   receive("Dana", lobby::playerIdRequest("Dana", "An"));
   advanceFrames(lobby::kPlayerIdWaitFrames + 2);
   EXPECT_TRUE(transport->sentTo("Dana").empty());
-  EXPECT_NE(battle::gamesService.errorText->text().find("games-service user id was not found"), std::string::npos);
+  EXPECT_NE(battle::gamesService.logText().find("games-service user id was not found"), std::string::npos);
 
   // Known meanwhile: the first frame that has it answers.
   advanceMs(lobby::kPlayerIdAnswerIntervalMs);

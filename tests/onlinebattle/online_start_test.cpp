@@ -140,18 +140,30 @@ TEST_F(OnlineStart_, APeerInfoFarAheadIsRefusedOneWithinThirtySecondsStarts) {
   EXPECT_FALSE(findByName("connectBackButton"));
 }
 
-TEST_F(OnlineStart_, ThePeerInfoWatchPassesEverySeventyOneFramesAndStopsAfterEleven) {
+TEST_F(OnlineStart_, ThePeerInfoWatchPassesEverySeventyOneFramesReadsEachEntryOnceAndStopsAfterEleven) {
   ASSERT_TRUE(untilPeerInfoSent());
-  const std::string pass = "GAMES ONLINE: entry 0: ";
+  const auto passes = [this] {
+    int n = 0;
+    for (const auto& l : consoleLines()) n += l.starts_with("GAMES ONLINE: looking for the peer info, pass ");
+    return n;
+  };
+  const std::string entry0 = "GAMES ONLINE: entry 0: ", entry1 = "GAMES ONLINE: entry 1: Message Test";
   advanceFrames(70);
-  EXPECT_EQ(countOf(pass), 0);
+  EXPECT_EQ(passes(), 0);
   advanceFrames(1);
-  EXPECT_EQ(countOf(pass), 1);
+  EXPECT_EQ(passes(), 1);
+  EXPECT_EQ(countOf(entry0), 1);
+  EXPECT_EQ(countOf(entry1), 1);
+  fake->fromPeer("not a peer info either");
   advanceFrames(71 * 10);
-  EXPECT_EQ(countOf(pass), 11);
+  EXPECT_EQ(passes(), 11);
+  // A later pass reads only what came since: each entry once.
+  EXPECT_EQ(countOf(entry0), 1);
+  EXPECT_EQ(countOf(entry1), 1);
+  EXPECT_EQ(countOf("GAMES ONLINE: entry 2: not a peer info either"), 1);
   EXPECT_TRUE(printed("GAMES ONLINE: no peer info from the peer"));
   advanceFrames(200);
-  EXPECT_EQ(countOf(pass), 11);
+  EXPECT_EQ(passes(), 11);
 }
 
 TEST_F(OnlineStart_, FiveFailedRequestsLeaveErrorAndNothingIsSent) {
@@ -200,6 +212,30 @@ TEST_F(OnlineStart_, EqualNumbersTimesAndAliasesEndTheAttempt) {
   EXPECT_TRUE(printed("GAMES ONLINE: both sides drew the same number, time and alias: nobody hosts"));
   EXPECT_EQ(fake->leaves, 1);
   EXPECT_TRUE(findByName("connectBackButton"));
+}
+
+// A peer's flood on the connecting screen: every payload is kept for the
+// handshake, but the log shows only its newest lines, cut short, and lays
+// them out once a frame; the screen's back button answers at once.
+TEST_F(OnlineStart_, AFloodOfPayloadsOnTheConnectingScreenCostsLittleAndBackStillAnswers) {
+  ASSERT_TRUE(untilPeerInfoSent());
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < 400; ++i) fake->fromPeer(i % 100 == 0 ? std::string(60000, 'J') : "junk " + std::to_string(i));
+  advanceFrames(1);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(ms, 500) << "400 payloads and a frame took " << ms << " ms";
+  EXPECT_EQ(gamesService.receivedMessages.size(), 402u);  // "", "Message Test" and the flood
+  EXPECT_EQ(gamesService.receivedMessages[2].size(), 60000u);  // kept whole for its reader
+  auto text = std::dynamic_pointer_cast<engine::Text>(findByName("connectingText"));
+  ASSERT_TRUE(text);
+  EXPECT_NE(text->text().find("GAMES MESSAGE: payload junk 399"), std::string::npos);
+  EXPECT_EQ(std::count(text->text().begin(), text->text().end(), '\n'),
+            static_cast<long>(battle::kConnectingLogLines));
+  EXPECT_LT(text->text().size(), battle::kConnectingLogLines * (battle::kGamesLogLineBytes + 1) + 20);
+  const std::string& log = gamesService.logText();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(battle::kGamesLogLines));
+  ASSERT_TRUE(tap(findByName("connectBackButton")));
+  EXPECT_FALSE(battle::onlineAttemptRunning());
 }
 
 }  // namespace

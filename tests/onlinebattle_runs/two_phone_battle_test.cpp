@@ -20,8 +20,11 @@
 #include <string>
 #include <vector>
 
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
+#include "services/online/client.h"
+#include "services/online/jid.h"
 #include "species/catalogue.h"
 #include "tests/support/build_paths.h"
 #include "tests/support/http_standin.h"
@@ -58,6 +61,12 @@ at 2000 tap 560 1030
 at 3000 tap 320 740
 at 9000 tap 320 576
 at 10500 tap 320 992
+)";
+// The same without the inbox's "Close": the inbox must go by itself.
+constexpr const char* kBobOpeningLeavingTheInbox = R"(# Bob takes the invitation, the inbox left open
+at 2000 tap 560 1030
+at 3000 tap 320 740
+at 9000 tap 320 576
 )";
 
 // Shakes every `step` ms over [from, to) and taps on the pet in the battle
@@ -332,6 +341,177 @@ TEST_F(TwoPhones, ARandomNumberServiceAnsweringFiveHundredEndsInErrorAndBack) {
     EXPECT_EQ(slotInt(p->saved(), "hunger"), 6);
   }
   EXPECT_EQ(failing.requests(), 10);
+}
+
+// The share of a screenshot's pixels that show the games service's dark
+// panel (its fill at 0.94 over whatever lies below): about all of them
+// while the invitation list stands over the screen.
+double panelShare(const std::filesystem::path& png) {
+  SDL_Surface* loaded = IMG_Load(png.string().c_str());
+  if (!loaded) return -1;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return -1;
+  long dark = 0;
+  const long all = static_cast<long>(rgba->w) * rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const std::uint8_t r = row[4 * x], g = row[4 * x + 1], b = row[4 * x + 2];
+      dark += r <= 22 && g <= 30 && b >= 26 && b <= 46;
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return static_cast<double>(dark) / static_cast<double>(all);
+}
+
+TEST_F(TwoPhones, AfterShowInvitesTheInviteeSeesTheBattleAndNoInvitationList) {
+  prepare(alice, "Alice", {"embrik", 12}, kAliceOpening, server.httpAddress());
+  prepare(bob, "Bob", {"embrik", 12}, kBobOpeningLeavingTheInbox, server.httpAddress());
+  const auto shots = screenshotDir("online-battle-inbox");
+  std::vector<std::string> bobShots;
+  std::vector<std::filesystem::path> turns;
+  for (int ms = 34000; ms <= 52000; ms += 3000) {
+    turns.push_back(shots / ("bob-" + std::to_string(ms) + ".png"));
+    std::filesystem::remove(turns.back());
+    bobShots.insert(bobShots.end(), {"--screenshot", std::to_string(ms) + ":" + turns.back().string()});
+  }
+  start(alice, 150000);
+  start(bob, 150000, bobShots);
+  ASSERT_TRUE(waitFor([&] { return has(alice.log(), kOver) && has(bob.log(), kOver); }, std::chrono::seconds(150)))
+      << "Alice:\n" << alice.log() << "\nBob:\n" << bob.log();
+  stop(alice);
+  stop(bob);
+  const std::string b = bob.log();
+  // The list went when its invitation was joined, before the battle.
+  const auto closed = b.find("GAMES SHOWINVITES: invitations closed");
+  EXPECT_NE(closed, std::string::npos);
+  if (closed != std::string::npos) EXPECT_LT(closed, b.find("GAMES BATTLE: the online battle starts")) << b;
+  EXPECT_EQ(battleLines(alice.log(), false), battleLines(b, true));
+  for (const auto& shot : turns) {
+    SCOPED_TRACE(shot.string());
+    const double share = panelShare(shot);
+    ASSERT_GE(share, 0) << IMG_GetError();
+    EXPECT_LT(share, 0.3);
+  }
+}
+
+// Payloads a hostile peer floods the room with: none is a PeerInfo or a
+// battle message the battle would act on; some are long, a few longer than
+// any payload is taken.
+std::string junk(int i) {
+  switch (i % 5) {
+    case 0: return "junk " + std::to_string(i);
+    case 1: return "{\"power\":7,\"n\":" + std::to_string(i) + "}";
+    case 2: return std::string(3000, 'j');
+    case 3: return "[1,2,3," + std::to_string(i) + "]";
+    default: return i % 1000 == 4 ? std::string(60000, 'J') : "{\"dodge\":\"maybe\"}";
+  }
+}
+
+// The flood comes from the peer itself: a second session of Bob's own
+// account (the test reads his account file), in the room under his
+// nickname, so that Alice's copy takes every payload as her peer's.
+TEST_F(TwoPhones, AFloodFromThePeerOnTheConnectingScreenAndMidBattleKeepsTheFramesAndTheBattleAgrees) {
+  prepare(alice, "Alice", {"embrik", 12}, kAliceOpening + play({"embrik", 12}, 18000, 32000, 250, 0, 0, 0),
+          server.httpAddress());
+  prepare(bob, "Bob", {"embrik", 12}, kBobOpening, server.httpAddress());
+  const auto shots = screenshotDir("online-battle-flood");
+  std::vector<std::string> aliceShots;
+  std::vector<std::filesystem::path> frames;
+  for (int ms = 6000; ms <= 70000; ms += 1000) {
+    frames.push_back(shots / ("alice-" + std::to_string(ms) + ".png"));
+    std::filesystem::remove(frames.back());
+    aliceShots.insert(aliceShots.end(), {"--screenshot", std::to_string(ms) + ":" + frames.back().string()});
+  }
+  start(alice, 150000, aliceShots);
+  start(bob, 150000);
+
+  // Bob's room, from his log, once Alice's copy has its peer there.
+  const std::string ready = "GAMES ROOM: player and peer are connected, the game starts";
+  ASSERT_TRUE(waitFor([&] { return has(alice.log(), ready) && has(bob.log(), "ONLINE ROOM: joining "); },
+                      std::chrono::seconds(40)))
+      << alice.log() << bob.log();
+  const std::string b = bob.log();
+  const auto at = b.find("ONLINE ROOM: joining ") + std::string("ONLINE ROOM: joining ").size();
+  const std::string room = b.substr(at, b.find('\n', at) - at);
+  TempDir flooderDir("voxa-flooder");
+  std::filesystem::copy_file(bob.data / "onlineAccount.json", flooderDir / "account.json");
+  services::online::Client flooder(
+      {.server = server.address(), .accountFile = flooderDir / "account.json", .nickname = "Bob"});
+  flooder.signIn();
+  bool inRoom = false, refused = false;
+  auto pump = [&] {
+    for (const auto& e : flooder.step()) {
+      inRoom = inRoom || e.kind == services::online::ClientEvent::Kind::RoomConnected;
+      refused = refused || e.kind == services::online::ClientEvent::Kind::RoomError;
+    }
+  };
+  auto pumpUntil = [&](const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = Clock::now() + limit;
+    auto look = Clock::now();
+    while (Clock::now() < end) {
+      if (Clock::now() >= look) {
+        if (done()) return true;
+        look = Clock::now() + std::chrono::milliseconds(100);
+      }
+      pump();
+      ::poll(nullptr, 0, 1);
+    }
+    return done();
+  };
+  ASSERT_TRUE(pumpUntil([&] { return flooder.signedIn(); }, std::chrono::seconds(10)));
+  flooder.joinRoom(room);
+  ASSERT_TRUE(pumpUntil([&] { return inRoom || refused; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(inRoom) << "the second session was refused the room";
+  ASSERT_FALSE(has(alice.log(), "GAMES BATTLE: the online battle starts")) << "too late for the connecting screen";
+
+  // On the connecting screen.
+  constexpr int kFlood = 5000;
+  for (int i = 0; i < kFlood; ++i) flooder.send(junk(i));
+  pumpUntil([] { return false; }, std::chrono::seconds(2));
+  // Mid-battle.
+  ASSERT_TRUE(pumpUntil([&] { return has(alice.log(), "GAMES BATTLE: turn "); }, std::chrono::seconds(60)))
+      << alice.log();
+  for (int i = kFlood; i < 2 * kFlood; ++i) flooder.send(junk(i));
+  ASSERT_TRUE(pumpUntil([&] { return has(alice.log(), kOver) && has(bob.log(), kOver); }, std::chrono::seconds(150)))
+      << "Alice:\n" << alice.log() << "\nBob:\n" << bob.log();
+  stop(alice);
+  stop(bob);
+  const std::string a = alice.log(), bb = bob.log();
+
+  // The flood came through: Alice took (nearly) all of it as her peer's.
+  std::size_t taken = 0;
+  for (auto p = a.find("GAMES MESSAGE: payload "); p != std::string::npos; p = a.find("GAMES MESSAGE: payload ", p + 1))
+    ++taken;
+  EXPECT_GE(taken, static_cast<std::size_t>(2 * kFlood - 20));
+  // The battle agrees with the peer, and nobody was taken as gone.
+  const bool aliceWon = has(a, kWon);
+  EXPECT_NE(aliceWon, has(a, kLost));
+  EXPECT_EQ(has(bb, kWon), !aliceWon);
+  const auto seenByAlice = battleLines(a, false);
+  EXPECT_GE(seenByAlice.size(), 4u);
+  EXPECT_EQ(seenByAlice, battleLines(bb, true));
+  EXPECT_FALSE(has(a, "the peer is taken as gone"));
+  EXPECT_FALSE(has(bb, "the peer is taken as gone"));
+  expectFilesMatch(alice, aliceWon);
+  expectFilesMatch(bob, !aliceWon);
+
+  // At least 25 frames a second throughout: each second of game time
+  // (30 frames, one screenshot) took at most 1.2 s of wall time, from the
+  // connecting screen to past the mid-battle flood (the run stops at the
+  // battle's end, which leaves the later screenshots out).
+  std::vector<std::filesystem::file_time_type> written;
+  for (const auto& f : frames) {
+    if (!std::filesystem::exists(f)) break;
+    written.push_back(std::filesystem::last_write_time(f));
+  }
+  ASSERT_GE(written.size(), 40u);  // 6 s to 45 s of game time
+  double slowest = 0;
+  for (std::size_t i = 1; i < written.size(); ++i)
+    slowest = std::max(slowest, std::chrono::duration<double>(written[i] - written[i - 1]).count());
+  RecordProperty("slowestSecondOfGameTime", std::to_string(slowest));
+  EXPECT_LE(slowest, 1.2);
 }
 
 }  // namespace
