@@ -16,6 +16,7 @@
 
 #include "engine/display/affine.h"
 #include "engine/display/display.h"
+#include "engine/render/blend_stack.h"
 #include "engine/render/geometry.h"
 #include "engine/render/shape_cache.h"
 #include "engine/render/texture_cache.h"
@@ -61,6 +62,11 @@ class Renderer {
   // after (on by default; the pixels are the same either way).
   void setCachesLargeShapes(bool on) { cachesShapes_ = on; }
   const ShapeCache& shapes() const { return shapes_; }
+  // The surface the software renderer draws into: with it, translucent solid
+  // rectangles drawn one after another are blended in one pass (on by
+  // default; the pixels are the same either way).
+  void setTargetSurface(SDL_Surface* surface) { surface_ = surface; }
+  void setBlendsStacksInOnePass(bool on) { blendsStacks_ = on; }
 
  private:
   struct Context {
@@ -99,8 +105,12 @@ class Renderer {
   // triangles); false when it must go as triangles.
   bool fillPlainRect(const Rect& rect, const Bounds& local, const Context& ctx);
 
+  // The translucent rectangles gathered so far go to the target.
+  void blendStack();
   void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // What has been gathered goes to the target: the rectangles, the batch.
   void flush();
+  void flushTriangles();
   void setClip(const std::optional<SDL_Rect>& clip);
   // The pixels that may be drawn now: the clip within the target.
   SDL_Rect drawableArea() const;
@@ -110,10 +120,16 @@ class Renderer {
   bool software_ = false;  // pictures go as rectangle copies
   bool clearPending_ = false;
   bool cachesShapes_ = true;
+  bool blendsStacks_ = true;
+  SDL_Surface* surface_ = nullptr;
+  // The content area on the target, outside which nothing is drawn (none
+  // when it fills the target).
+  std::optional<SDL_Rect> contentClip_;
   int targetWidth_ = 0, targetHeight_ = 0;
   View view_;
   TextureCache textures_;
   ShapeCache shapes_;
+  BlendStack stack_;
   DrawStats stats_;
   // The batch being gathered.
   SDL_Texture* batchTexture_ = nullptr;

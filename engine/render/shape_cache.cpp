@@ -8,9 +8,17 @@ namespace engine::render {
 namespace {
 constexpr std::uint64_t kKeepFrames = 90;
 constexpr std::size_t kMaxEntries = 16;
+// Pixels kept as pictures at most (about five screens of the content's size):
+// a shape that moves now and then leaves a picture at each place it rested.
+constexpr std::size_t kMaxPixels = 5 * 640 * 1152;
 
+// The software filler places a vertex at the whole pixel its position
+// truncates to, so vertices that truncate alike fill the same pixels: a shape
+// drifting by fractions of a pixel (a camera easing to rest) is still found.
+int wholePixel(float v) { return static_cast<int>(v); }
 bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
-  return a.position.x == b.position.x && a.position.y == b.position.y && a.color.r == b.color.r &&
+  return wholePixel(a.position.x) == wholePixel(b.position.x) && wholePixel(a.position.y) == wholePixel(b.position.y) &&
+         a.color.r == b.color.r &&
          a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a;
 }
 bool allOpaque(const SDL_Surface* surface) {
@@ -63,6 +71,7 @@ bool ShapeCache::draw(const SDL_Vertex* vertices, int count, const int* indices,
   // moves every frame is filled in place and costs nothing more.
   Entry* entry = find(vertices, count, indices, indexCount);
   if (!entry) {
+    if (entries_.size() >= kMaxEntries) dropLeastRecent();
     if (entries_.size() < kMaxEntries) {
       Entry seen;
       seen.vertices.assign(vertices, vertices + count);
@@ -74,7 +83,11 @@ bool ShapeCache::draw(const SDL_Vertex* vertices, int count, const int* indices,
     return false;
   }
   entry->lastUsed = frame_;
-  if (!entry->texture && !fill(*entry)) return false;
+  if (!entry->texture) {
+    makeRoomFor(static_cast<std::size_t>(entry->place.w) * static_cast<std::size_t>(entry->place.h));
+    entry = find(vertices, count, indices, indexCount);  // others may have gone (it was drawn this frame: not it)
+    if (!entry || !fill(*entry)) return false;
+  }
   SDL_RenderCopy(target_, entry->texture, nullptr, &entry->place);
   return true;
 }
@@ -108,6 +121,29 @@ bool ShapeCache::fill(Entry& entry) {
   }
   SDL_FreeSurface(surface);
   return ok;
+}
+
+std::size_t ShapeCache::keptPixels() const {
+  std::size_t pixels = 0;
+  for (const Entry& e : entries_)
+    if (e.texture) pixels += static_cast<std::size_t>(e.place.w) * static_cast<std::size_t>(e.place.h);
+  return pixels;
+}
+
+bool ShapeCache::dropLeastRecent() {
+  // Never one drawn this frame: its picture is still to be shown.
+  auto oldest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->lastUsed != frame_ && (oldest == entries_.end() || it->lastUsed < oldest->lastUsed)) oldest = it;
+  if (oldest == entries_.end()) return false;
+  if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+  entries_.erase(oldest);
+  return true;
+}
+
+void ShapeCache::makeRoomFor(std::size_t pixels) {
+  while (keptPixels() + pixels > kMaxPixels && dropLeastRecent()) {
+  }
 }
 
 void ShapeCache::endFrame() {

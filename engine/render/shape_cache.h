@@ -45,6 +45,11 @@ class ShapeCache {
   };
   Entry* find(const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
   bool fill(Entry& entry);
+  std::size_t keptPixels() const;
+  // Drops the entry drawn longest ago (never one drawn this frame); false
+  // when there is none.
+  bool dropLeastRecent();
+  void makeRoomFor(std::size_t pixels);
 
   SDL_Renderer* target_;
   std::vector<Entry> entries_;
