@@ -9,8 +9,10 @@
 // 33-ms frame). In the same rounds, with the engine's choice: each lobby
 // screen over the pet screen (the menu, the user-name screen, the group chat
 // with 500 lines, a private conversation, the inbox, the players list with
-// 1,000 names) and every frame of runner level 3's start (the entry glide
-// and the set-up), each against 10 % of the 33-ms frame, 3.3 ms.
+// 1,000 names), the world's maze walk, the offline battle from its staging,
+// the evolution's peak, the chart's largest line, and every frame of runner
+// level 3's start (the entry glide and the set-up), each against 10 % of the
+// 33-ms frame, 3.3 ms.
 #include <SDL.h>
 #include <stdlib.h>
 #include <time.h>
@@ -26,7 +28,15 @@
 #include "bench/support/pet_screen_scene.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
+#include "battle/battle_flags.h"
+#include "battle/evolution.h"
+#include "battle/evolution_timeline.h"
+#include "battle/fight/offline_battle.h"
+#include "battle/fight_finished.h"
+#include "battle/growth.h"
+#include "chart/chart_screen.h"
 #include "engine/physics/physics.h"
+#include "engine/tilemap/tile_engine.h"
 #include "engine/sdl/window_backend.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_kit.h"
@@ -34,6 +44,9 @@
 #include "lobby/lobby_state.h"
 #include "pet/pet_screen_state.h"
 #include "runner/dash_entry.h"
+#include "world/loc_save.h"
+#include "world/visit_state.h"
+#include "world/world_shell.h"
 
 namespace {
 
@@ -170,6 +183,97 @@ class RunnerStartScene : public Scene {
   runner::RunPtr run_;
 };
 
+// A scene over a fresh pet screen of its own.
+class OwnPetScreen : public Scene {
+ public:
+  explicit OwnPetScreen(const bench::StoredPet& pet) { bench::startPetScreen(documents_.path, pet); }
+  ~OwnPetScreen() override { bench::endPetScreenRun(); }
+  engine::EngineContext& engine() override { return engine_; }
+
+ private:
+  bench::TempFolder documents_{"voxa-bench-window-scene"};
+  engine::EngineContext engine_;
+};
+
+// The offline battle from its staging through the power phase and on.
+class BattleScene : public OwnPetScreen {
+ public:
+  BattleScene() : OwnPetScreen({.species = "embrik", .level = 12}) { battle::enterOfflineBattle(); }
+  ~BattleScene() override {
+    pet::teardownGameScreen();
+    battle::BATTLING = false;
+    battle::growth().fightInProgress = false;
+  }
+  int warmUpFrames() const override { return 30; }
+};
+
+// The evolution cut-scene's particle stream at its peak.
+class EvolutionScene : public OwnPetScreen {
+ public:
+  EvolutionScene() : OwnPetScreen({.species = "bublet", .level = 10, .happiness = 4}) {
+    using namespace battle::evolution;
+    start_ = engine().nowMs() + kMoveToCentreMs;
+    battle::voxavolve();
+    while (engine().nowMs() < start_ + kBaseMs + 2000) engine().stepFrame();
+  }
+  ~EvolutionScene() override { battle::installFightFinished(nullptr); }
+  int warmUpFrames() const override { return 0; }
+  int countedFrames() const override { return 0; }
+  bool done() const override { return engine_().nowMs() >= start_ + battle::evolution::kStreamStopMs; }
+
+ private:
+  engine::EngineContext& engine_() const { return const_cast<EvolutionScene*>(this)->engine(); }
+  double start_ = 0;
+};
+
+// The evolution chart with its largest line (NIBBO) open.
+class ChartScene : public OwnPetScreen {
+ public:
+  ChartScene() : OwnPetScreen({}) {
+    chart::showChart();
+    const float rowY = engine::display::contentCenterY() - chart::kViewHeight / 2 + chart::kRowSpacing;
+    engine().queueTouch(engine::TouchPhase::Began, 200, rowY);
+    engine().stepFrame();
+    engine().queueTouch(engine::TouchPhase::Ended, 200, rowY);
+    engine().stepFrame();
+  }
+};
+
+// The world on the maze, the player walking on and on (turning each time a
+// move ends on a tile where the way ahead is blocked).
+class WorldScene : public OwnPetScreen {
+ public:
+  WorldScene() : OwnPetScreen({.species = "embrik", .level = 3}) {
+    pet::teardownGameScreen();
+    save::setNewSaveArray(world::kLocSaveEntry, {{"location", "maze"}, {"x", 44}, {"y", 2}});
+    world::enterWorld();
+  }
+  ~WorldScene() override {
+    if (world::visit()) world::teardownWorld();
+  }
+  void beforeFrame() override {
+    auto& v = world::currentVisit();
+    const auto t = v.worldEngine->spriteTile(v.playerSprite.get());
+    if (t && !(t->column == lastColumn_ && t->row == lastRow_)) {
+      lastColumn_ = t->column;
+      lastRow_ = t->row;
+      sameTileFrames_ = 0;
+    } else if (++sameTileFrames_ > 20) {
+      heading_ = (heading_ + 1) % 4;  // blocked: turn
+      sameTileFrames_ = 0;
+    }
+    static const char* names[] = {"0", "90", "180", "270"};
+    v.upHeld = heading_ == 0;
+    v.rightHeld = heading_ == 1;
+    v.downHeld = heading_ == 2;
+    v.leftHeld = heading_ == 3;
+    world::worldRun().movement = names[heading_];
+  }
+
+ private:
+  int heading_ = 2, lastColumn_ = 0, lastRow_ = 0, sameTileFrames_ = 0;
+};
+
 struct SceneWay {
   std::string label;
   std::function<std::unique_ptr<Scene>()> make;
@@ -222,6 +326,11 @@ std::vector<SceneWay> sceneWays() {
   lobbyScreen("private chat, 200 messages", [] { lobby::showPrivateChat("Alice", 0); });
   lobbyScreen("inbox", [] { lobby::showMessages(); });
   lobbyScreen("players list, 1000 names", [] { lobby::onlineInvitePrivateMessaging(); });
+  const auto scene = [&](const char* what, auto make) { ways.push_back({what, make, {}, {}, {}, false}); };
+  scene("world: the maze, walking", [] { return std::make_unique<WorldScene>(); });
+  scene("battle: offline, from its staging", [] { return std::make_unique<BattleScene>(); });
+  scene("evolution: the stream's peak", [] { return std::make_unique<EvolutionScene>(); });
+  scene("chart: the largest line open", [] { return std::make_unique<ChartScene>(); });
   ways.push_back({"runner level 3's start (entry glide and set-up)", [] { return std::make_unique<RunnerStartScene>(); },
                   {}, {}, {}, false});
   return ways;

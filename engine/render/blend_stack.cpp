@@ -73,6 +73,21 @@ const BlendStack::Table& BlendStack::tableFor(Uint32 format, const std::vector<U
   return tables_.emplace(std::move(key), makeTable(format, colors)).first->second;
 }
 
+bool BlendStack::worthOnePass() const {
+  if (fills_.size() < 2) return false;
+  long long sum = 0;
+  int x0 = fills_[0].rect.x, y0 = fills_[0].rect.y, x1 = x0, y1 = y0;
+  for (const Fill& f : fills_) {
+    sum += static_cast<long long>(f.rect.w) * f.rect.h;
+    x0 = std::min(x0, f.rect.x);
+    y0 = std::min(y0, f.rect.y);
+    x1 = std::max(x1, f.rect.x + f.rect.w);
+    y1 = std::max(y1, f.rect.y + f.rect.h);
+  }
+  const long long box = static_cast<long long>(x1 - x0) * (y1 - y0);
+  return sum >= kMinPixels && 2 * sum >= 3 * box;
+}
+
 bool BlendStack::blendInto(SDL_Surface& surface) {
   if (fills_.empty()) return true;
   if (!surface.format || surface.format->BytesPerPixel != 4) return false;

@@ -22,6 +22,8 @@ class BlendStack {
  public:
   // A run stops growing here (the grid of cells grows with its square).
   static constexpr std::size_t kMaxRects = 16;
+  // Runs smaller than this (in pixels filled) are filled one by one.
+  static constexpr long long kMinPixels = 2 * 128 * 128;
 
   struct Fill {
     SDL_Rect rect;
@@ -33,6 +35,10 @@ class BlendStack {
   const std::vector<Fill>& fills() const { return fills_; }
   void clear() { fills_.clear(); }
 
+  // Whether one pass pays: the run is large and mostly stacked (small or
+  // scattered rectangles, a particle's, cost less filled one by one than
+  // the tables they would need).
+  bool worthOnePass() const;
   // Blends the run into `surface` (whose pixels must be current, and lie
   // within it); false, with nothing written, when its layout is not one
   // this can do.

@@ -432,7 +432,7 @@ bool Renderer::fillPlainRect(const Rect& rect, const Bounds& local, const Contex
 void Renderer::blendStack() {
   if (stack_.empty()) return;
   bool done = false;
-  if (stack_.fills().size() > 1) {
+  if (stack_.worthOnePass()) {
     SDL_RenderFlush(sdl_);  // the pixels below are current
     done = stack_.blendInto(*surface_);
   }
