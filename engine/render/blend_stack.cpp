@@ -69,7 +69,6 @@ BlendStack::Table BlendStack::makeTable(Uint32 format, const std::vector<Uint32>
 const BlendStack::Table& BlendStack::tableFor(Uint32 format, const std::vector<Uint32>& colors) {
   Key key{format, colors};
   if (auto found = tables_.find(key); found != tables_.end()) return found->second;
-  if (tables_.size() >= kMaxTables) tables_.clear();
   return tables_.emplace(std::move(key), makeTable(format, colors)).first->second;
 }
 
@@ -109,32 +108,30 @@ bool BlendStack::blendInto(SDL_Surface& surface) {
   ys_.erase(std::unique(ys_.begin(), ys_.end()), ys_.end());
 
   // Every table first: a layout that cannot be done leaves the pixels alone.
-  struct Cell {
-    int x0, x1, y0, y1;
-    const Table* table;
-  };
-  std::vector<Cell> cells;
-  std::vector<std::pair<Uint32, const Table*>> byMask;
+  cells_.clear();
+  byMask_.clear();
+  // Dropped between runs only: the cells hold their tables while it lasts.
+  if (tables_.size() >= kMaxTables) tables_.clear();
   for (std::size_t j = 0; j + 1 < ys_.size(); ++j)
     for (std::size_t i = 0; i + 1 < xs_.size(); ++i) {
       Uint32 mask = 0;
       for (std::size_t k = 0; k < fills_.size(); ++k)
         if (contains(fills_[k].rect, xs_[i], ys_[j])) mask |= 1u << k;
       if (mask == 0) continue;
-      auto known = std::find_if(byMask.begin(), byMask.end(), [&](const auto& m) { return m.first == mask; });
-      if (known == byMask.end()) {
+      auto known = std::find_if(byMask_.begin(), byMask_.end(), [&](const auto& m) { return m.first == mask; });
+      if (known == byMask_.end()) {
         colors_.clear();
         for (std::size_t k = 0; k < fills_.size(); ++k)
           if (mask & (1u << k)) colors_.push_back(packed(fills_[k].color));
         const Table& t = tableFor(surface.format->format, colors_);
         if (!t.valid) return false;
-        known = byMask.insert(byMask.end(), {mask, &t});
+        known = byMask_.insert(byMask_.end(), {mask, &t});
       }
-      cells.push_back({xs_[i], xs_[i + 1], ys_[j], ys_[j + 1], known->second});
+      cells_.push_back({xs_[i], xs_[i + 1], ys_[j], ys_[j + 1], known->second});
     }
 
   if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) return false;
-  for (const Cell& c : cells) {
+  for (const Cell& c : cells_) {
     const Table& t = *c.table;
     for (int y = c.y0; y < c.y1; ++y) {
       std::uint8_t* p = static_cast<std::uint8_t*>(surface.pixels) + static_cast<std::ptrdiff_t>(y) * surface.pitch +

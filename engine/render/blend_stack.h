@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace engine::render {
@@ -63,9 +64,15 @@ class BlendStack {
 
   std::vector<Fill> fills_;
   std::map<Key, Table> tables_;
-  // Kept between runs so that a run allocates nothing once warm.
+  struct Cell {
+    int x0, x1, y0, y1;
+    const Table* table;
+  };
+  // Kept between runs so that a run allocates little once warm.
   std::vector<int> xs_, ys_;
   std::vector<Uint32> colors_;
+  std::vector<Cell> cells_;
+  std::vector<std::pair<Uint32, const Table*>> byMask_;
 };
 
 }  // namespace engine::render

@@ -6,7 +6,9 @@
 // out in one call. On the software renderer an unturned image or sprite frame
 // (mirrored or not) is instead copied as a rectangle, cut to what can show:
 // SDL blits a 1:1 copy far faster than it fills triangles, so a scaled or
-// mirrored picture is first fitted to its pixel size once and kept.
+// mirrored picture is first fitted to its pixel size once and kept. Nothing
+// is drawn outside the content area: what lies off the stage never shows in
+// the letterbox's bands.
 #include <SDL.h>
 
 #include <memory>

@@ -194,4 +194,39 @@ TEST(BlendStackTest, WritesTheBytesOfTheFillsOneByOne) {
   }
 }
 
+// Colours that change every frame (a fading stack) make new tables all the
+// time: past the most kept they are dropped, and every run still writes the
+// bytes of the fills.
+TEST(BlendStackTest, StaysRightWhileItsTablesTurnOver) {
+  SDL_Surface* quick = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_TRUE(quick && plain);
+  SDL_Renderer* filler = SDL_CreateSoftwareRenderer(plain);
+  ASSERT_TRUE(filler);
+  SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
+  render::BlendStack stack;
+  int wrongRuns = 0;
+  for (int run = 0; run < 400; ++run) {
+    SDL_FillRect(quick, nullptr, SDL_MapRGBA(quick->format, 10, 200, 90, 255));
+    SDL_FillRect(plain, nullptr, SDL_MapRGBA(plain->format, 10, 200, 90, 255));
+    // Three crossing rectangles: seven cells of five kinds, each a table.
+    const SDL_Rect rects[] = {{0, 0, 40, 30}, {20, 10, 44, 38}, {10, 20, 30, 28}};
+    for (int k = 0; k < 3; ++k) {
+      const SDL_Color color{static_cast<Uint8>(run), static_cast<Uint8>(run * 3 + k), static_cast<Uint8>(255 - run),
+                            static_cast<Uint8>(40 + (run + 50 * k) % 200)};
+      SDL_SetRenderDrawColor(filler, color.r, color.g, color.b, color.a);
+      SDL_RenderFillRect(filler, &rects[k]);
+      stack.add(rects[k], color);
+    }
+    SDL_RenderFlush(filler);
+    EXPECT_TRUE(stack.blendInto(*quick));
+    stack.clear();
+    wrongRuns += std::memcmp(quick->pixels, plain->pixels, static_cast<std::size_t>(quick->pitch) * quick->h) != 0;
+  }
+  EXPECT_EQ(wrongRuns, 0);
+  SDL_DestroyRenderer(filler);
+  SDL_FreeSurface(quick);
+  SDL_FreeSurface(plain);
+}
+
 }  // namespace
