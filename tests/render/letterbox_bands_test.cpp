@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "battle/fight/offline_battle.h"
 #include "engine/display/display.h"
 #include "engine/render/canvas.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/sdl/window_backend.h"
+#include "pet/pet_screen.h"
+#include "save/save.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
@@ -75,6 +79,67 @@ class LetterboxBandsTest : public render_test::RenderFixture {
     return seen;
   }
 };
+
+// Band pixels that are not black in a window of that shape showing the
+// current frame, and whether anything shows on the stage.
+struct WindowLook {
+  int wrongBandPixels = -1;
+  bool stageDrawn = false;
+};
+WindowLook lookAtWindow(int width, int height) {
+  WindowBackend::Options options;
+  options.width = width;
+  options.height = height;
+  std::string error;
+  auto window = WindowBackend::open("bands", options, &error);
+  EXPECT_TRUE(window) << error;
+  if (!window) return {};
+  window->drawAndPresent();
+  SDL_Surface* shown = SDL_GetWindowSurface(window->sdlWindow());
+  EXPECT_TRUE(shown);
+  if (!shown || shown->w != width || shown->h != height) return {};
+  const render::View view = render::letterbox(width, height);
+  const int x0 = static_cast<int>(std::lround(view.offsetX));
+  const int x1 = static_cast<int>(std::lround(view.offsetX + display::kContentWidth * view.scale));
+  const int y0 = static_cast<int>(std::lround(view.offsetY));
+  WindowLook look{0, false};
+  SDL_LockSurface(shown);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * 4);
+      Uint8 r, g, b;
+      SDL_GetRGB(pixel, shown->format, &r, &g, &b);
+      const bool inBand = x < x0 || x >= x1 || y < y0;
+      if (inBand && (r || g || b)) ++look.wrongBandPixels;
+      if (!inBand && (r || g || b)) look.stageDrawn = true;
+    }
+  SDL_UnlockSurface(shown);
+  return look;
+}
+
+class BattleBandsTest : public test::GameTest {};
+
+TEST_F(BattleBandsTest, TheBattlesParkedPanelsStayOutOfTheSideBands) {
+  save::setSaveArray("save", 1);
+  save::setSaveArray(save::speciesKeys[1], "embrik");
+  save::setSaveArray(save::levelKeys[1], 12);
+  save::setSaveArray(save::hungerKeys[1], 4);
+  save::setSaveArray(save::happinessKeys[1], 4);
+  pet::startGame();
+  advanceFrames(1);
+  battle::enterOfflineBattle();
+  // The power phase's READY and COUNT pictures, parked beside the stage at
+  // x 1060 until they slide in.
+  ASSERT_TRUE(advanceUntil([this] { return findByName("countImage") != nullptr; }, 300));
+  auto count = findByName("countImage");
+  ASSERT_GT(count->x, display::kContentWidth);
+  for (const Shape& shape : {Shape{700, 600}, Shape{1200, 600}}) {
+    SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height));
+    const WindowLook look = lookAtWindow(shape.width, shape.height);
+    EXPECT_EQ(look.wrongBandPixels, 0);
+    EXPECT_TRUE(look.stageDrawn);
+  }
+}
 
 TEST_F(LetterboxBandsTest, NothingOffTheStageShowsInAWindowsBands) {
   struct Drawing {
