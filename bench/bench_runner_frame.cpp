@@ -4,7 +4,9 @@
 // pieces' moves, the physics step with its contacts, the camera and the end
 // test) and a software render of the 640 x 1152 content area, from the
 // segment's layout until the run ends or its pieces have passed. Budget: 10 %
-// of the 33-ms frame, 3.3 ms. Also the physics world's step alone within
+// of the 33-ms frame, 3.3 ms. Also level 3's start, every frame from the
+// run's building through the entry glide to the end of its set-up, each
+// frame's update and render, against the same budget. Also the physics world's step alone within
 // those frames (Box2D's fixed steps, the bodies' objects kept in step, the
 // contacts), the update alone and the render alone.
 #include <algorithm>
@@ -102,6 +104,22 @@ struct BusyRun : RunScene {
   bool busy() const { return !run->ended && engine.nowMs() < until; }
 };
 
+constexpr int kStartLevel = 3;
+
+// The frames of a level's start (glide and set-up), each update + render.
+std::vector<double> startFrames(int level) {
+  RunScene scene(level);
+  std::vector<double> ms;
+  while (!scene.run->dashSetupDone && !scene.run->ended)
+    ms.push_back(bench::timeFrame([&] { scene.frame(); }));
+  return ms;
+}
+
+void BM_RunStartFrames(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(startFrames(kStartLevel).size());
+}
+BENCHMARK(BM_RunStartFrames)->Unit(benchmark::kMillisecond)->Iterations(2);
+
 void BM_RunFrameUpdateAndRender(benchmark::State& state) {
   BusyRun scene;
   for (auto _ : state) {
@@ -157,6 +175,16 @@ int main(int argc, char** argv) {
                              " bodies laid out; update with physics + 640x1152 software render, " +
                              std::to_string(frames.size()) + " frames, up to " + std::to_string(mostBodies) +
                              " bodies and " + std::to_string(mostObjects) + " objects drawn)";
-    return bench::reportFrameTimes(what, std::move(frames));
+    int over = bench::reportFrameTimes(what, std::move(frames));
+    std::vector<double> start;
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<double> one = startFrames(kStartLevel);
+      start.insert(start.end(), one.begin(), one.end());
+    }
+    const std::size_t count = start.size();
+    over += bench::reportFrameTimes("level " + std::to_string(kStartLevel) + "'s start (entry glide and set-up, " +
+                                        std::to_string(count) + " frames of 4 starts; update + 640x1152 software render)",
+                                    std::move(start));
+    return over;
   });
 }

@@ -81,6 +81,7 @@ struct OffscreenRender {
     target.reset(SDL_CreateRGBSurfaceWithFormat(0, 640, 1152, 32, SDL_PIXELFORMAT_RGBA32));
     sdl.reset(SDL_CreateSoftwareRenderer(target.get()));
     renderer = std::make_unique<engine::render::Renderer>(sdl.get());
+    renderer->setTargetSurface(target.get());
     renderer->setView(engine::render::letterbox(640, 1152));
   }
   void draw() {

@@ -20,7 +20,9 @@ std::unique_ptr<Canvas> Canvas::make(int width, int height, std::string* error) 
 }
 
 Canvas::Canvas(SDL_Surface* surface, SDL_Renderer* sdl)
-    : surface_(surface), sdl_(sdl), renderer_(std::make_unique<Renderer>(sdl)) {}
+    : surface_(surface), sdl_(sdl), renderer_(std::make_unique<Renderer>(sdl)) {
+  renderer_->setTargetSurface(surface_);
+}
 
 Canvas::~Canvas() {
   renderer_.reset();

@@ -95,7 +95,16 @@ void Renderer::drawFrame() {
     targetWidth_ = view_.pixelWidth;
     targetHeight_ = view_.pixelHeight;
   }
-  setClip(std::nullopt);
+  // What lies off the stage never shows in the letterbox's bands.
+  const int cx0 = std::max(0, static_cast<int>(std::lround(view_.offsetX)));
+  const int cy0 = std::max(0, static_cast<int>(std::lround(view_.offsetY)));
+  const int cx1 = std::min(targetWidth_, static_cast<int>(std::lround(view_.offsetX + display::kContentWidth * view_.scale)));
+  const int cy1 = std::min(targetHeight_, static_cast<int>(std::lround(view_.offsetY + display::kContentHeight * view_.scale)));
+  if (cx0 == 0 && cy0 == 0 && cx1 == targetWidth_ && cy1 == targetHeight_)
+    contentClip_.reset();
+  else
+    contentClip_ = SDL_Rect{cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0)};
+  setClip(contentClip_);
   // The clear waits for the first thing drawn: an opaque picture copied over
   // the whole target makes it needless.
   clearPending_ = true;
@@ -116,6 +125,7 @@ void Renderer::drawFrame() {
   flush();
   clearIfPending();  // nothing was drawn
   setClip(std::nullopt);
+  contentClip_.reset();
   textures_.endFrame();
   shapes_.endFrame();
 }
@@ -394,20 +404,46 @@ bool Renderer::fillPlainRect(const Rect& rect, const Bounds& local, const Contex
   const int vy1 = std::min(static_cast<int>(std::ceil(y1 - 0.5f)), area.y + area.h);
   const SDL_Color color = toSdl(rect.fill.from, ctx.alpha);
   if (color.a == 0 || vx1 <= vx0 || vy1 <= vy0) return true;  // nothing shows
-  flush();  // what came before goes first
+  // What came before goes first; translucent rectangles before it wait to be
+  // blended with it.
+  if (color.a == 255) flush();
+  else flushTriangles();
   const SDL_Rect to{vx0, vy0, vx1 - vx0, vy1 - vy0};
   const bool coversTarget = to.x == 0 && to.y == 0 && to.w == targetWidth_ && to.h == targetHeight_;
   if (color.a == 255 && coversTarget)
     clearPending_ = false;  // it replaces every pixel the clear would set
   else
     clearIfPending();
+  ++stats_.copies;
+  if (color.a != 255 && blendsStacks_ && surface_) {
+    // Blended with the translucent rectangles that follow it, in one pass.
+    stack_.add(to, color);
+    if (stack_.full()) blendStack();
+    return true;
+  }
   SDL_SetRenderDrawBlendMode(sdl_, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl_, color.r, color.g, color.b, color.a);
   SDL_RenderFillRect(sdl_, &to);
   // Untextured triangles drawn later blend by the draw mode.
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  ++stats_.copies;
   return true;
+}
+
+void Renderer::blendStack() {
+  if (stack_.empty()) return;
+  bool done = false;
+  if (stack_.worthOnePass()) {
+    SDL_RenderFlush(sdl_);  // the pixels below are current
+    done = stack_.blendInto(*surface_);
+  }
+  if (!done) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    for (const BlendStack::Fill& f : stack_.fills()) {
+      SDL_SetRenderDrawColor(sdl_, f.color.r, f.color.g, f.color.b, f.color.a);
+      SDL_RenderFillRect(sdl_, &f.rect);
+    }
+  }
+  stack_.clear();
 }
 
 // A picture turned by a quarter (the sideways battle layout): the software
@@ -455,6 +491,7 @@ SDL_Rect Renderer::drawableArea() const {
 
 void Renderer::push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount) {
   clearIfPending();
+  blendStack();  // the rectangles before it go first
   if (texture != batchTexture_) flush();
   batchTexture_ = texture;
   const int base = static_cast<int>(vertices_.size());
@@ -463,6 +500,11 @@ void Renderer::push(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
 }
 
 void Renderer::flush() {
+  blendStack();
+  flushTriangles();
+}
+
+void Renderer::flushTriangles() {
   if (indices_.empty()) return;
   SDL_RenderGeometry(sdl_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      static_cast<int>(indices_.size()));

@@ -6,7 +6,9 @@
 // out in one call. On the software renderer an unturned image or sprite frame
 // (mirrored or not) is instead copied as a rectangle, cut to what can show:
 // SDL blits a 1:1 copy far faster than it fills triangles, so a scaled or
-// mirrored picture is first fitted to its pixel size once and kept.
+// mirrored picture is first fitted to its pixel size once and kept. Nothing
+// is drawn outside the content area: what lies off the stage never shows in
+// the letterbox's bands.
 #include <SDL.h>
 
 #include <memory>
@@ -16,6 +18,7 @@
 
 #include "engine/display/affine.h"
 #include "engine/display/display.h"
+#include "engine/render/blend_stack.h"
 #include "engine/render/geometry.h"
 #include "engine/render/shape_cache.h"
 #include "engine/render/texture_cache.h"
@@ -61,6 +64,11 @@ class Renderer {
   // after (on by default; the pixels are the same either way).
   void setCachesLargeShapes(bool on) { cachesShapes_ = on; }
   const ShapeCache& shapes() const { return shapes_; }
+  // The surface the software renderer draws into: with it, translucent solid
+  // rectangles drawn one after another are blended in one pass (on by
+  // default; the pixels are the same either way).
+  void setTargetSurface(SDL_Surface* surface) { surface_ = surface; }
+  void setBlendsStacksInOnePass(bool on) { blendsStacks_ = on; }
 
  private:
   struct Context {
@@ -99,8 +107,12 @@ class Renderer {
   // triangles); false when it must go as triangles.
   bool fillPlainRect(const Rect& rect, const Bounds& local, const Context& ctx);
 
+  // The translucent rectangles gathered so far go to the target.
+  void blendStack();
   void push(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // What has been gathered goes to the target: the rectangles, the batch.
   void flush();
+  void flushTriangles();
   void setClip(const std::optional<SDL_Rect>& clip);
   // The pixels that may be drawn now: the clip within the target.
   SDL_Rect drawableArea() const;
@@ -110,10 +122,16 @@ class Renderer {
   bool software_ = false;  // pictures go as rectangle copies
   bool clearPending_ = false;
   bool cachesShapes_ = true;
+  bool blendsStacks_ = true;
+  SDL_Surface* surface_ = nullptr;
+  // The content area on the target, outside which nothing is drawn (none
+  // when it fills the target).
+  std::optional<SDL_Rect> contentClip_;
   int targetWidth_ = 0, targetHeight_ = 0;
   View view_;
   TextureCache textures_;
   ShapeCache shapes_;
+  BlendStack stack_;
   DrawStats stats_;
   // The batch being gathered.
   SDL_Texture* batchTexture_ = nullptr;

@@ -3,9 +3,12 @@
 // into a picture of their own and copied after, for the software renderer:
 // SDL's software filler works out a gradient's colour pixel by pixel with
 // divisions, which costs milliseconds for a screen-sized shape. The shape is
-// filled by the same filler at the same sub-pixel place, and its pixels are
-// all opaque or all empty, so the copy shows exactly what filling it in place
-// would. One with no empty pixel (a rectangle) is copied without blending.
+// filled by the same filler at the same whole pixels (the filler truncates
+// positions to them), and its pixels are all opaque or all empty, so the copy
+// shows exactly what filling it in place would. Moved by whole pixels, a shape
+// fills the same pixels moved, so a picture serves while it holds what shows
+// (a shape larger than the target is kept with a margin around it). One with
+// no empty pixel (a rectangle) is copied without blending.
 #include <SDL.h>
 
 #include <algorithm>
@@ -40,11 +43,19 @@ class ShapeCache {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* texture = nullptr;  // null while it has been seen once only
-    SDL_Rect place{};
+    SDL_Rect place{};  // where its picture lies on the target (it may reach past the edges)
     std::uint64_t lastUsed = 0;
   };
-  Entry* find(const SDL_Vertex* vertices, int count, const int* indices, int indexCount);
+  // The entry of this shape whose picture holds what shows of it (`shown`),
+  // and by how many whole pixels the shape has moved since (`offset`).
+  Entry* find(const SDL_Vertex* vertices, int count, const int* indices, int indexCount, const SDL_Rect& shown,
+              SDL_Point& offset);
   bool fill(Entry& entry);
+  std::size_t keptPixels() const;
+  // Drops the entry drawn longest ago (never one drawn this frame); false
+  // when there is none.
+  bool dropLeastRecent();
+  void makeRoomFor(std::size_t pixels);
 
   SDL_Renderer* target_;
   std::vector<Entry> entries_;
