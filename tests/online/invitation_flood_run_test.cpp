@@ -56,7 +56,9 @@ TEST(InvitationFloodRun, TheVictimKeepsRealTimeAndItsMemoryAndShowInvitesJoinsTh
   GTEST_SKIP() << "real-time runs go once per CI run, in the dev preset";
 #endif
   ASSERT_TRUE(std::filesystem::exists(voxaBinary())) << voxaBinary();
-  OnlineServer server;
+  // Faster than the server's own rate limit lets one client send: the
+  // game's defence is what is tested.
+  OnlineServer server{{"VOXA_SERVER_RATE_KB=1000000"}};
   ASSERT_TRUE(server.ready()) << server.output();
   TempDir root("voxa-flood");
   GameCopy alice = prepareCopy(root, "Alice", kVictimScript, server, {{"onlineNickname", "Alice"}});

@@ -91,7 +91,9 @@ class InvitationFlood : public HarnessTest {
     return ids;
   }
 
-  OnlineServer server;
+  // Faster than the server's own rate limit lets one client send: the
+  // game's defence is what is tested.
+  OnlineServer server{{"VOXA_SERVER_RATE_KB=1000000"}};
   TestPlayer bob{server, "Bob"};
   std::vector<std::unique_ptr<Stranger>> strangers;
   services::online::Client* alice = nullptr;

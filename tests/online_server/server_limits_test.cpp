@@ -132,7 +132,9 @@ TEST(ServerLimits, TheBoardTakesOnlyAReachableLevelUnderThePublishersOwnNickname
   gamey.submitScore(board, 12);
   ASSERT_TRUE(pumpUntil([&] { return has(services::online::ClientEvent::Kind::ScoreSubmitted); }));
   for (const auto& e : events) {
-    if (e.kind == services::online::ClientEvent::Kind::ScoreSubmitted) EXPECT_TRUE(e.ok) << e.text;
+    if (e.kind == services::online::ClientEvent::Kind::ScoreSubmitted) {
+      EXPECT_TRUE(e.ok) << e.text;
+    }
   }
 
   ASSERT_TRUE(server.registerAccount("mallory", "mallory-secret"));

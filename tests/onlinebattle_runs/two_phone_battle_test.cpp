@@ -96,6 +96,10 @@ struct Phone {
 
 class TwoPhones : public ::testing::Test {
  protected:
+  TwoPhones() = default;
+  explicit TwoPhones(std::vector<std::string> serverSettings) : server(std::move(serverSettings)) {}
+
+ protected:
   void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "real-time runs go once per CI run, in the dev preset";
@@ -386,7 +390,9 @@ TEST_F(TwoPhones, AfterShowInvitesTheInviteeSeesTheBattleAndNoInvitationList) {
   // The list went when its invitation was joined, before the battle.
   const auto closed = b.find("GAMES SHOWINVITES: invitations closed");
   EXPECT_NE(closed, std::string::npos);
-  if (closed != std::string::npos) EXPECT_LT(closed, b.find("GAMES BATTLE: the online battle starts")) << b;
+  if (closed != std::string::npos) {
+    EXPECT_LT(closed, b.find("GAMES BATTLE: the online battle starts")) << b;
+  }
   EXPECT_EQ(battleLines(alice.log(), false), battleLines(b, true));
   for (const auto& shot : turns) {
     SCOPED_TRACE(shot.string());
@@ -412,7 +418,14 @@ std::string junk(int i) {
 // The flood comes from the peer itself: a second session of Bob's own
 // account (the test reads his account file), in the room under his
 // nickname, so that Alice's copy takes every payload as her peer's.
-TEST_F(TwoPhones, AFloodFromThePeerOnTheConnectingScreenAndMidBattleKeepsTheFramesAndTheBattleAgrees) {
+// The flood must reach the game faster than the server's own rate limit
+// lets one connection send: what is tested here is the game's defence.
+class FloodedPhones : public TwoPhones {
+ protected:
+  FloodedPhones() : TwoPhones({"VOXA_SERVER_RATE_KB=1000000"}) {}
+};
+
+TEST_F(FloodedPhones, AFloodFromThePeerOnTheConnectingScreenAndMidBattleKeepsTheFramesAndTheBattleAgrees) {
   prepare(alice, "Alice", {"embrik", 12}, kAliceOpening + play({"embrik", 12}, 18000, 32000, 250, 0, 0, 0),
           server.httpAddress());
   prepare(bob, "Bob", {"embrik", 12}, kBobOpening, server.httpAddress());
