@@ -418,11 +418,12 @@ std::string junk(int i) {
 // The flood comes from the peer itself: a second session of Bob's own
 // account (the test reads his account file), in the room under his
 // nickname, so that Alice's copy takes every payload as her peer's.
-// The flood must reach the game faster than the server's own rate limit
-// lets one connection send: what is tested here is the game's defence.
+// The flood must reach the game faster, and in larger stanzas, than the
+// server's own limits let one connection send: what is tested here is the
+// game's defence.
 class FloodedPhones : public TwoPhones {
  protected:
-  FloodedPhones() : TwoPhones({"VOXA_SERVER_RATE_KB=1000000"}) {}
+  FloodedPhones() : TwoPhones({"VOXA_SERVER_RATE_KB=1000000", "VOXA_SERVER_STANZA_BYTES=262144"}) {}
 };
 
 TEST_F(FloodedPhones, AFloodFromThePeerOnTheConnectingScreenAndMidBattleKeepsTheFramesAndTheBattleAgrees) {
