@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "services/online/debug_log.h"
 #include "services/online/jid.h"
 #include "services/online/step_watchdog.h"
 #include "services/online/xmpp_support.h"
@@ -146,7 +147,8 @@ class XmppLobbyTransport final : public LobbyTransport {
  private:
   enum class Phase { Idle, Registering, LoggingIn, Online };
 
-  static void onLibraryLog(void* self, xmpp_log_level_t level, const char*, const char* msg) {
+  static void onLibraryLog(void* self, xmpp_log_level_t level, const char* area, const char* msg) {
+    online::writeDebugLine(area, msg);
     if (!msg) return;
     auto* t = static_cast<XmppLobbyTransport*>(self);
     if (t->phase_ == Phase::LoggingIn && online::saysLoginRefused(msg)) t->authRefused_ = true;
