@@ -173,6 +173,7 @@ class XmppLobbyTransport final : public LobbyTransport {
     if (old) xmpp_conn_release(old);
     phase_ = Phase::Idle;
     connected_ = registered_ = requested_ = disconnected_ = false;
+    taken_ = registrationRefused_ = false;
     inLobby_ = joining_ = false;
     occupants_.clear();
     pendingUsers_.clear();
@@ -308,6 +309,7 @@ class XmppLobbyTransport final : public LobbyTransport {
         t->taken_ = true;
       } else {
         t->problem_ = "registration refused: " + errorCondition(stanza);
+        t->registrationRefused_ = true;
       }
       xmpp_disconnect(conn);
       return 1;
@@ -402,8 +404,8 @@ class XmppLobbyTransport final : public LobbyTransport {
     const Phase phase = phase_;
     const bool requested = requested_, registered = registered_, taken = taken_;
     const std::string problem = problem_.empty() ? reason_ : problem_;
-    const bool refused = phase == Phase::LoggingIn && authRefused_;
-    taken_ = false;
+    const bool refused =
+        (phase == Phase::LoggingIn && authRefused_) || (phase == Phase::Registering && registrationRefused_);
     dropConnection();
     if (phase == Phase::Registering && registered && !requested) {
       startLogin();  // the account is made: log in to it
@@ -417,7 +419,7 @@ class XmppLobbyTransport final : public LobbyTransport {
       emit({.kind = TransportEvent::Kind::RegistrationTaken});
     } else {
       emit({.kind = TransportEvent::Kind::ConnectFailed, .refused = refused,
-            .text = refused ? "the login was refused" : problem});
+            .text = refused && phase == Phase::LoggingIn ? "the login was refused" : problem});
     }
   }
 
@@ -437,6 +439,7 @@ class XmppLobbyTransport final : public LobbyTransport {
   bool connected_ = false;     // the library reported a connect for this attempt
   bool registered_ = false;    // the registration was accepted: log in next
   bool taken_ = false;         // the registration found the account taken
+  bool registrationRefused_ = false;  // the server refused the registration (not for a taken name)
   bool requested_ = false;     // disconnect() asked for the end
   bool authRefused_ = false;   // the library logged a refused login
   bool disconnected_ = false;  // the library reported a disconnect: acted on in step()
