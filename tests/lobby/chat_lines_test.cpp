@@ -1,6 +1,7 @@
-// The chats' message lines: a peer's text is filed as far as the game's own
-// box could have sent it, and a redraw that keeps the lines it already
-// shows (laid out once) looks exactly like a fresh drawing of the same list.
+// The lobby's long lists: a peer's chat text is filed as far as the game's
+// own box could have sent it, and a redraw of the chat's lines or of the
+// players list's rows, which keeps the texts it already shows (laid out
+// once), looks exactly like a fresh drawing of the same list.
 #include <gtest/gtest.h>
 
 #include "lobby/chat_kit.h"
@@ -13,8 +14,14 @@ namespace {
 
 using lobby::lobbyState;
 
-// The message view on the 640 x 1152 picture: left 20, top 100, 600 x 340.
-constexpr int kViewLeft = 20, kViewRight = 620, kViewTop = 100, kViewBottom = 440;
+// Where the lists stand on the 640 x 1152 picture (the pet walks on under
+// the panels, so only they are compared): the chats' message view, left 20,
+// top 100, 600 x 340, and the players list's, left 20, top 150, 600 x 400.
+struct Area {
+  int left, right, top, bottom;
+};
+constexpr Area kMessageView{20, 620, 100, 440};
+constexpr Area kPlayersView{20, 620, 150, 550};
 
 class ChatLinesTest : public LobbyScreensTest {
  protected:
@@ -31,13 +38,13 @@ class ChatLinesTest : public LobbyScreensTest {
     }
     return out;
   }
-  // Where two pictures differ inside the message view (the pet walks on
-  // under the panels), or "" when they do not.
-  static std::string differences(const engine::headless::Picture& a, const engine::headless::Picture& b) {
+  // Where two pictures differ inside the area, or "" when they do not.
+  static std::string differences(const engine::headless::Picture& a, const engine::headless::Picture& b,
+                                 const Area& area = kMessageView) {
     if (a.empty() || a.rgba.size() != b.rgba.size()) return "pictures of different sizes";
     int x0 = a.width, y0 = a.height, x1 = -1, y1 = -1;
-    for (int y = kViewTop; y < kViewBottom; ++y) {
-      for (int x = kViewLeft; x < kViewRight; ++x) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      for (int x = area.left; x < area.right; ++x) {
         const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 4;
         if (std::equal(&a.rgba[i], &a.rgba[i] + 4, &b.rgba[i])) continue;
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
@@ -130,6 +137,39 @@ TEST_F(ChatLinesTest, AConversationsRebuiltViewLooksExactlyLikeAFreshOne) {
   const auto fresh = settledPicture();
   ASSERT_FALSE(fresh.empty());
   EXPECT_EQ(differences(redrawn, fresh), "");
+}
+
+TEST_F(ChatLinesTest, APlayersListLaidOutAgainLooksExactlyLikeAFreshOne) {
+  online = {"an", "Abby", "ABC", "Cab", "A", "dana", "Abby"};
+  openLobbyFromMenu();
+  ASSERT_TRUE(tapText("VOXA-TAMERS ONLINE"));
+  advanceFrames(3);
+  // A later answer while the list is up: some names again, in another
+  // order, one twice, one gone, one new.
+  const std::vector<std::string> later = {"an", "dana", "Zed", "Abby", "A", "Abby"};
+  lobby::onGetOnlineUsersDone(0, later);
+  advanceFrames(2);
+  const std::vector<std::string> shown = {"dana", "Zed", "Abby", "A", "Abby"};
+  std::vector<std::string> rows;
+  for (const auto& o : findAllByName("playerRow")) rows.push_back(std::dynamic_pointer_cast<engine::Text>(o)->text());
+  EXPECT_EQ(rows, shown);
+  EXPECT_EQ(findAllByName("playerBar").size(), shown.size());
+  const auto laidOutAgain = settledPicture();
+
+  ASSERT_TRUE(tapText("Back"));
+  advanceFrames(1);
+  online = later;
+  ASSERT_TRUE(tapText("VOXA-TAMERS ONLINE"));
+  advanceFrames(3);
+  const auto fresh = settledPicture();
+  EXPECT_EQ(differences(laidOutAgain, fresh, kPlayersView), "");
+  // A row that was kept still opens its player's menu.
+  const auto zed = findByText("Zed");
+  ASSERT_TRUE(zed);
+  const engine::Bounds b = zed->contentBounds();
+  tapAt((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  EXPECT_EQ(lobby::shownScreen(), lobby::kPlayerMenuScreen);
+  EXPECT_EQ(shownText("playerMenuName"), "Zed");
 }
 
 }  // namespace
