@@ -88,13 +88,22 @@ class LobbyScene {
 
 // Frames of the group chat holding its 500 lines, one line more in each
 // (or, `quiet`, none: what the screen costs at rest, for comparison).
-std::vector<double> chatLineFrames(bool longest, int frames, bool quiet = false) {
+// `opening` takes the frame in which the chat opens on its 500 lines.
+std::vector<double> chatLineFrames(bool longest, int frames, bool quiet = false,
+                                   std::vector<double>* opening = nullptr) {
   LobbyScene scene;
   auto text = [longest](int i) { return longest ? longestPeerText(i) : "hello tamers, line " + std::to_string(i); };
   for (int i = 0; i < static_cast<int>(lobby::kMaxLiveChatLines); ++i) {
     lobby::onPrivateChatReceived("dana", lobby::groupChatMessage(text(i)));
   }
-  lobby::showGroupChat();
+  if (opening) {
+    opening->push_back(bench::threadCpuMs([&] {
+      lobby::showGroupChat();
+      scene.frame();
+    }));
+  } else {
+    lobby::showGroupChat();
+  }
   for (int i = 0; i < 3; ++i) scene.frame();
   std::vector<double> ms;
   for (int i = 0; i < frames; ++i) {
@@ -127,10 +136,10 @@ std::vector<double> playersListFrames(int frames, std::vector<double>* atRest = 
 }
 
 int reportBudget() {
-  std::vector<double> quiet, shortLines, longLines, players, playersAtRest;
+  std::vector<double> quiet, opening, shortLines, longLines, players, playersAtRest;
   // Rounds interleave the three scenes, so they see the same machine.
   for (int round = 0; round < 3; ++round) {
-    for (double v : chatLineFrames(true, 20, true)) quiet.push_back(v);
+    for (double v : chatLineFrames(true, 20, true, &opening)) quiet.push_back(v);
     for (double v : chatLineFrames(false, 20)) shortLines.push_back(v);
     for (double v : chatLineFrames(true, 20)) longLines.push_back(v);
     for (double v : playersListFrames(10, &playersAtRest)) players.push_back(v);
@@ -141,6 +150,7 @@ int reportBudget() {
     const std::vector<double>& ms;
   } figures[] = {
       {"group chat, 500 of a peer's longest lines, at rest (frame CPU)", quiet},
+      {"group chat opening on 500 of a peer's longest lines (frame CPU)", opening},
       {"group chat, 500 short lines, a line arrives (frame CPU)", shortLines},
       {"group chat, 500 of a peer's longest lines, a line arrives (frame CPU)", longLines},
       {"players list, 1,000 names laid out (frame CPU)", players},

@@ -38,6 +38,13 @@ std::optional<std::string> userNameOf(const std::string& account) {
   return name;
 }
 
+// A stored entry's "pending" mark; anything but true (a file edited by hand
+// may hold anything) is none.
+bool isPending(const nlohmann::json& entry) {
+  const auto it = entry.find("pending");
+  return it != entry.end() && it->is_boolean() && it->get<bool>();
+}
+
 template <typename F>
 void call(const F& listener, auto&&... args) {
   if (listener) listener(std::forward<decltype(args)>(args)...);
@@ -107,7 +114,7 @@ std::optional<CloudClient::StoredAccount> CloudClient::storedAccount(const std::
   for (const auto& entry : readAccounts()) {
     if (entry["account"] != node || !entry.contains("password") || !entry["password"].is_string()) continue;
     StoredAccount account{.password = entry["password"].get<std::string>(),
-                          .pending = entry.value("pending", false) == true};
+                          .pending = isPending(entry)};
     if (account.password.empty()) return std::nullopt;
     return account;
   }
@@ -150,7 +157,7 @@ bool CloudClient::hasAccountFor(const std::string& userName) const { return stor
 
 std::optional<std::string> CloudClient::pendingClaim() const {
   for (const auto& entry : readAccounts()) {
-    if (entry.value("pending", false) != true) continue;
+    if (!isPending(entry)) continue;
     if (auto name = userNameOf(entry["account"].get<std::string>())) return name;
   }
   return std::nullopt;

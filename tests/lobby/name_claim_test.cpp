@@ -147,5 +147,23 @@ TEST_F(NameClaimTest, AnErasedNameIsNotClaimedAgainAtTheNextStartButCanBeClaimed
   EXPECT_TRUE(transport->connects[1].registerFirst);
 }
 
+TEST_F(NameClaimTest, AnAccountFileEditedByHandIsReadAsFarAsItMakesSense) {
+  // Entries of the wrong shape are passed over; none of them is a claim.
+  const std::string dana = services::cloud::accountOf("Dana");
+  ASSERT_TRUE(engine::storage::writeFileAtomically(
+      accountFile(), R"({"accounts":[3, {"account": 7}, {"account":")" + dana +
+                         R"(", "password": 5, "pending": "yes"}, {"account":")" + services::cloud::accountOf("Bo") +
+                         R"(", "password": "p", "pending": 1}]})"));
+  restart();
+  EXPECT_EQ(lobby::cloudClient.pendingClaim(), std::nullopt);
+  EXPECT_TRUE(transport->connects.empty());
+  EXPECT_FALSE(lobby::cloudClient.hasAccountFor("Dana"));
+  EXPECT_TRUE(lobby::cloudClient.hasAccountFor("Bo"));
+  claim("Dana");
+  ASSERT_EQ(transport->connects.size(), 1u);
+  EXPECT_TRUE(transport->connects[0].registerFirst);
+  EXPECT_EQ(entryFor("Bo").value("password", ""), "p") << "the others are kept";
+}
+
 }  // namespace
 }  // namespace test
