@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "battle/run_flags.h"
 #include "engine/render/canvas.h"
 #include "lobby/chat_kit.h"
 #include "lobby/lobby.h"
@@ -93,6 +94,7 @@ TEST_F(LobbyServerTest, AFloodOfTheLongestGroupLinesKeepsEveryFrameWithinBudget)
   const std::string expected = "Mallory: " + longestText(kLines - 1).substr(0, lobby::kLongestChatText) + "\n";
   EXPECT_EQ(std::dynamic_pointer_cast<engine::Text>(shown.back())->text(), expected);
   lobby::closeLobby();
+  battle::runFlags() = {};  // run-wide: the flood's banner count goes with the test
 }
 
 }  // namespace
