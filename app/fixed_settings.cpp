@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -16,6 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+
+constexpr const char* kCredentialFields[] = {"API_KEY", "SECRET_KEY"};
 
 bool isHexKey(std::string_view s) {
   return s.size() == 64 &&
@@ -90,6 +94,21 @@ const std::vector<Field>& fields() {
   return list;
 }
 
+// Credentials in a file that other users may read are theirs too: say so
+// once, at the load (the value itself is never shown).
+void warnIfKeysReadableByOthers(const fs::path& file, const json& document) {
+  const bool holdsKey = std::any_of(std::begin(kCredentialFields), std::end(kCredentialFields), [&](const char* name) {
+    const auto it = document.find(name);
+    return it != document.end() && !(it->is_string() && it->get_ref<const std::string&>().empty());
+  });
+  if (!holdsKey) return;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0 || (st.st_mode & (S_IRGRP | S_IROTH)) == 0) return;
+  engine::print("Fixed settings: WARNING: " + file.string() +
+                " holds API_KEY or SECRET_KEY and other users can read it; make it readable by its owner only "
+                "(chmod 600)");
+}
+
 FixedSettings& settingsInForce() {
   static FixedSettings settings;
   return settings;
@@ -124,6 +143,7 @@ FixedSettings loadFixedSettings(const fs::path& file) {
     engine::print("Fixed settings: " + file.string() + " is not a JSON object, using built-in values");
     return settings;
   }
+  warnIfKeysReadableByOthers(file, document);
   for (const Field& field : fields()) {
     const auto it = document.find(field.name);
     if (it == document.end()) continue;

@@ -1,5 +1,8 @@
 #include "lobby/chat_kit.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "lobby/lobby_text.h"
 #include "lobby/user_name_rules.h"
 #include "lobby/word_filter.h"
@@ -27,30 +30,56 @@ std::shared_ptr<engine::widget::ScrollView> newMessageView(const LobbyScreen& s,
   return view;
 }
 
-void drawMessageLines(const std::shared_ptr<engine::widget::ScrollView>& view, const std::vector<std::string>& lines,
-                      double scrollMs) {
-  if (!view) return;
-  const float width = view->viewWidth();
-  float top = kFirstLineTop;
-  float previousHeight = 0;
-  bool first = true;
-  for (const std::string& text : lines) {
-    if (!first) top += kLineStep * previousHeight;
-    auto line = engine::display::newText({.parent = view->content(),
-                                          .text = text,
-                                          .x = width / 2,
-                                          .y = top,
-                                          .width = width,
-                                          .font = pet::gameFont,
-                                          .fontSize = kLineSize,
-                                          .align = engine::TextAlign::Left,
-                                          .color = {150.0f / 255, 150.0f / 255, 150.0f / 255, 1}});
-    line->anchorY = 0;
-    line->name = "messageLine";
-    previousHeight = line->height();
-    if (!first) view->scrollToBottom(scrollMs);
-    first = false;
+void MessageLines::draw(const std::shared_ptr<engine::widget::ScrollView>& view, const std::vector<std::string>& lines,
+                        double scrollMs) {
+  // The lines held, by text, each to be taken once (a text may repeat).
+  std::unordered_multimap<std::string_view, std::shared_ptr<engine::Text>> held;
+  for (const auto& line : shown_) {
+    if (line && !line->isRemoved()) held.emplace(line->text(), line);
   }
+  std::vector<std::shared_ptr<engine::Text>> next;
+  next.reserve(lines.size());
+  if (view) {
+    const float width = view->viewWidth();
+    const engine::GroupPtr& content = view->content();
+    float top = kFirstLineTop;
+    float previousHeight = 0;
+    bool first = true;
+    for (const std::string& text : lines) {
+      if (!first) top += kLineStep * previousHeight;
+      first = false;
+      std::shared_ptr<engine::Text> line;
+      if (const auto it = held.find(text); it != held.end()) {
+        line = it->second;
+        held.erase(it);
+        content->insert(line);  // to the end, in order (from a removed view, too)
+        line->x = width / 2;
+        line->y = top;
+      } else {
+        line = engine::display::newText({.parent = content,
+                                         .text = text,
+                                         .x = width / 2,
+                                         .y = top,
+                                         .width = width,
+                                         .font = pet::gameFont,
+                                         .fontSize = kLineSize,
+                                         .align = engine::TextAlign::Left,
+                                         .color = {150.0f / 255, 150.0f / 255, 150.0f / 255, 1}});
+        line->anchorY = 0;
+        line->name = "messageLine";
+      }
+      previousHeight = line->height();
+      next.push_back(std::move(line));
+    }
+  }
+  // The lines no longer listed go before the view measures its content.
+  for (auto& [text, line] : held) engine::display::remove(line);
+  held.clear();  // it viewed the old lines' texts: emptied before they go
+  // Each placed line but the first scrolled the view to the bottom of what
+  // was placed so far, from where the view stands, all in the same moment:
+  // the last of them decides, and it is made once.
+  if (view && next.size() > 1) view->scrollToBottom(scrollMs);
+  shown_ = std::move(next);
 }
 
 std::shared_ptr<ChatEntry> buildChatEntry(const LobbyScreen& s, float messageSize) {

@@ -10,6 +10,7 @@
 #include "engine/native/native.h"
 #include "engine/widgets/widgets.h"
 #include "lobby/lobby_kit.h"
+#include "lobby/user_name_rules.h"
 
 namespace lobby {
 
@@ -22,10 +23,28 @@ inline constexpr const char* kEnterText = "Enter Text";
 
 // A transparent bouncing view below the title, 600 wide, of the height given.
 std::shared_ptr<engine::widget::ScrollView> newMessageView(const LobbyScreen& s, float height);
-// One grey line per text, top to bottom; after each line but the first the
-// view scrolls to its bottom in `scrollMs`.
-void drawMessageLines(const std::shared_ptr<engine::widget::ScrollView>& view, const std::vector<std::string>& lines,
-                      double scrollMs);
+// The message lines a chat shows, kept from one drawing to the next: a
+// text's layout (its measure, the costly part) is made once, when it first
+// shows, and a redraw of all lines re-places those it already holds.
+class MessageLines {
+ public:
+  // One grey line per text in `view`, top to bottom, the view scrolled to
+  // its bottom in `scrollMs` when it holds more than one: what the chat
+  // shows when it removes every line and draws them all again. Lines held
+  // from the last drawing are moved into `view` (a rebuilt view takes them
+  // over); those no longer listed are removed.
+  void draw(const std::shared_ptr<engine::widget::ScrollView>& view, const std::vector<std::string>& lines,
+            double scrollMs);
+
+ private:
+  std::vector<std::shared_ptr<engine::Text>> shown_;
+};
+
+// The longest chat text a peer's message may bring: what the game's own
+// box can send. A received text is cut there (at a character's start).
+inline constexpr std::size_t kLongestReceivedChatText = kLongestChatText;
+// A private line is the writer's name, ": " and the text.
+inline constexpr std::size_t kLongestReceivedPrivateLine = kLongestUserName + 2 + kLongestChatText;
 
 struct ChatEntry {
   std::shared_ptr<engine::native::TextField> box;

@@ -76,13 +76,14 @@ void showGroupChat() {
       [s, entry] {
         if (auto text = judgeSend(*entry)) sendGroupChat(s, entry, *text);
       });
-  drawMessageLines(view, groupChatLines(), kRedrawScrollMs);
+  auto shown = std::make_shared<MessageLines>();
+  shown->draw(view, groupChatLines(), kRedrawScrollMs);
   auto drawn = std::make_shared<std::uint64_t>(lobbyState().liveChatFiled);
-  s.scope.onEnterFrame([s, view, drawn](const engine::FrameEvent&) {
+  s.scope.onEnterFrame([s, view, drawn, shown](const engine::FrameEvent&) {
     if (lobbyState().liveChatFiled == *drawn) return;
     *drawn = lobbyState().liveChatFiled;
-    for (const auto& line : std::vector<engine::ObjectPtr>(view->content()->children())) engine::display::remove(line);
-    drawMessageLines(view, groupChatLines(), kRedrawScrollMs);
+    // Every line drawn again: those already shown keep their layout.
+    shown->draw(view, groupChatLines(), kRedrawScrollMs);
   });
 }
 
@@ -128,10 +129,13 @@ void showPrivateChat(const std::string& partner, std::optional<int> inboxIndex) 
     if (chats[index].partner != partner) return;
     search.close();
     auto drawn = std::make_shared<std::uint64_t>(chats[index].filed);
-    auto redraw = [s, view, index](double scrollMs) {
-      engine::display::remove(*view);
+    auto shown = std::make_shared<MessageLines>();
+    auto redraw = [s, view, index, shown](double scrollMs) {
+      // A new view in place of the old, which hands its lines over first.
+      auto old = *view;
       *view = newMessageView(s, kConversationViewHeight);
-      drawMessageLines(*view, conversationLines(lobbyState().CHATS[index]), scrollMs);
+      shown->draw(*view, conversationLines(lobbyState().CHATS[index]), scrollMs);
+      engine::display::remove(old);
     };
     redraw(kFirstDrawScrollMs);
     // messageUpdateListener: the conversation's index stays its own (CHATS

@@ -1,5 +1,6 @@
 #include "lobby/cloud_client.h"
 
+#include <functional>
 #include <random>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,13 @@ std::optional<std::string> userNameOf(const std::string& account) {
   return name;
 }
 
+// A stored entry's "pending" mark; anything but true (a file edited by hand
+// may hold anything) is none.
+bool isPending(const nlohmann::json& entry) {
+  const auto it = entry.find("pending");
+  return it != entry.end() && it->is_boolean() && it->get<bool>();
+}
+
 template <typename F>
 void call(const F& listener, auto&&... args) {
   if (listener) listener(std::forward<decltype(args)>(args)...);
@@ -65,8 +73,8 @@ void CloudClient::setTransport(std::unique_ptr<services::cloud::LobbyTransport> 
   transport_ = std::move(transport);
   wantedName_.clear();
   connectedName_.clear();
-  pendingPassword_.clear();
-  registering_ = connecting_ = false;
+  registering_ = connecting_ = registerIfRefused_ = false;
+  deferredResult_.reset();
 }
 
 bool CloudClient::isConnected() const { return transport_ && transport_->connected() && !connectedName_.empty(); }
@@ -81,73 +89,133 @@ std::string CloudClient::connectionState() const {
 
 // Account file ---------------------------------------------------------------
 //
-// {"accounts": [{"account": NODE, "password": P}, ...]}: the accounts this
-// installation registered, by node, so a name chosen again logs in again.
+// {"accounts": [{"account": NODE, "password": P, "pending": true?}, ...]}:
+// the accounts this installation registered, by node, so a name chosen again
+// logs in again. "pending": the registration was under way and the lobby has
+// not yet settled the name as its own.
 
-std::string CloudClient::storedPassword(const std::string& userName) const {
-  if (accountFile_.empty()) return {};
+nlohmann::json CloudClient::readAccounts() const {
+  if (accountFile_.empty()) return nlohmann::json::array();
   const auto bytes = engine::storage::readFile(accountFile_);
-  if (!bytes) return {};
-  const auto doc = nlohmann::json::parse(*bytes, nullptr, false);
-  if (!doc.is_object() || !doc.contains("accounts") || !doc["accounts"].is_array()) return {};
-  const std::string node = services::cloud::accountOf(userName);
-  for (const auto& entry : doc["accounts"]) {
-    if (entry.is_object() && entry.value("account", "") == node && entry.contains("password") &&
-        entry["password"].is_string())
-      return entry["password"].get<std::string>();
+  if (!bytes) return nlohmann::json::array();
+  auto doc = nlohmann::json::parse(*bytes, nullptr, false);
+  if (!doc.is_object() || !doc.contains("accounts") || !doc["accounts"].is_array()) return nlohmann::json::array();
+  nlohmann::json accounts = nlohmann::json::array();
+  for (auto& entry : doc["accounts"]) {
+    if (entry.is_object() && entry.contains("account") && entry["account"].is_string()) {
+      accounts.push_back(std::move(entry));
+    }
   }
-  return {};
+  return accounts;
 }
 
-// password empty: forgets the name's account.
-bool CloudClient::storeAccount(const std::string& userName, const std::string& password) {
-  if (accountFile_.empty()) return false;
-  nlohmann::json doc = nlohmann::json::object();
-  if (const auto bytes = engine::storage::readFile(accountFile_)) {
-    auto old = nlohmann::json::parse(*bytes, nullptr, false);
-    if (old.is_object() && old.contains("accounts") && old["accounts"].is_array()) doc = std::move(old);
-  }
+std::optional<CloudClient::StoredAccount> CloudClient::storedAccount(const std::string& userName) const {
   const std::string node = services::cloud::accountOf(userName);
-  nlohmann::json accounts = nlohmann::json::array();
-  for (const auto& entry : doc.value("accounts", nlohmann::json::array())) {
-    if (entry.is_object() && entry.value("account", "") != node) accounts.push_back(entry);
+  for (const auto& entry : readAccounts()) {
+    if (entry["account"] != node || !entry.contains("password") || !entry["password"].is_string()) continue;
+    StoredAccount account{.password = entry["password"].get<std::string>(),
+                          .pending = isPending(entry)};
+    if (account.password.empty()) return std::nullopt;
+    return account;
   }
-  if (!password.empty()) accounts.push_back({{"account", node}, {"password", password}});
-  doc["accounts"] = std::move(accounts);
+  return std::nullopt;
+}
+
+bool CloudClient::rewriteAccounts(const std::function<void(nlohmann::json& accounts)>& change) {
+  if (accountFile_.empty()) return false;
+  nlohmann::json accounts = readAccounts();
+  change(accounts);
   std::string error;
-  if (!engine::storage::writeFileAtomically(accountFile_, doc.dump(), &error, {.ownerOnly = true})) {
+  // Written at once and flushed: a password is kept before it is used.
+  if (!engine::storage::writeFileAtomically(accountFile_, nlohmann::json{{"accounts", accounts}}.dump(), &error,
+                                            {.ownerOnly = true})) {
     logLine("ACCOUNT: could not store the account: " + error);
     return false;
   }
   return true;
 }
 
-bool CloudClient::hasAccountFor(const std::string& userName) const { return !storedPassword(userName).empty(); }
+bool CloudClient::storeAccount(const std::string& userName, const std::string& password, bool pending) {
+  const std::string node = services::cloud::accountOf(userName);
+  return rewriteAccounts([&](nlohmann::json& accounts) {
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& entry : accounts) {
+      if (entry["account"] == node) continue;
+      if (pending) entry.erase("pending");  // one claim at a time: an older one is settled
+      kept.push_back(std::move(entry));
+    }
+    if (!password.empty()) {
+      nlohmann::json entry = {{"account", node}, {"password", password}};
+      if (pending) entry["pending"] = true;
+      kept.push_back(std::move(entry));
+    }
+    accounts = std::move(kept);
+  });
+}
+
+bool CloudClient::hasAccountFor(const std::string& userName) const { return storedAccount(userName).has_value(); }
+
+std::optional<std::string> CloudClient::pendingClaim() const {
+  for (const auto& entry : readAccounts()) {
+    if (!isPending(entry)) continue;
+    if (auto name = userNameOf(entry["account"].get<std::string>())) return name;
+  }
+  return std::nullopt;
+}
+
+void CloudClient::settleAccount(const std::string& userName) {
+  const auto account = storedAccount(userName);
+  if (account && account->pending) storeAccount(userName, account->password);
+}
+
+void CloudClient::settleAccounts() {
+  if (!pendingClaim()) return;
+  rewriteAccounts([](nlohmann::json& accounts) {
+    for (auto& entry : accounts) entry.erase("pending");
+  });
+}
 
 // Connecting -----------------------------------------------------------------
 
-void CloudClient::connectAs(const std::string& userName) {
+void CloudClient::connectAs(const std::string& userName, bool claiming) {
   if (!transport_ || userName.empty()) return;
   wantedName_ = userName;
   connectedName_.clear();
   connecting_ = true;
-  std::string password = storedPassword(userName);
-  registering_ = password.empty();
-  if (registering_) {
-    password = randomPassword();
-    pendingPassword_ = password;
-    logLine("CONNECT: registering the user name " + userName);
-  } else {
-    logLine("CONNECT: signing in as " + userName);
+  deferredResult_.reset();
+  const auto stored = storedAccount(userName);
+  registerIfRefused_ = stored && (stored->pending || claiming);
+  if (!stored) {
+    startRegistration();
+    return;
+  }
+  registering_ = false;
+  logLine("CONNECT: signing in as " + userName);
+  transport_->connect(
+      {.account = services::cloud::accountOf(userName), .password = stored->password, .registerFirst = false});
+}
+
+// The password goes to disk first, so that an account the server makes is
+// never one whose password nobody kept.
+void CloudClient::startRegistration() {
+  registering_ = true;
+  registerIfRefused_ = false;
+  const std::string password = randomPassword();
+  logLine("CONNECT: registering the user name " + wantedName_);
+  if (!storeAccount(wantedName_, password, /*pending=*/true)) {
+    registering_ = connecting_ = false;
+    transport_->disconnect();
+    deferredResult_ = kResultConnectionError;
+    return;
   }
   transport_->connect(
-      {.account = services::cloud::accountOf(userName), .password = password, .registerFirst = registering_});
+      {.account = services::cloud::accountOf(wantedName_), .password = password, .registerFirst = true});
 }
 
 void CloudClient::disconnect() {
   connecting_ = false;
-  registering_ = false;
-  pendingPassword_.clear();
+  registering_ = registerIfRefused_ = false;
+  deferredResult_.reset();
   connectedName_.clear();
   if (transport_) transport_->disconnect();
 }
@@ -182,6 +250,11 @@ void CloudClient::deleteRoom(const std::string& roomId) {
 void CloudClient::process() {
   ++polls_;
   if (!transport_) return;
+  if (deferredResult_) {
+    const int result = *deferredResult_;
+    deferredResult_.reset();
+    call(listeners_.connectDone, result);
+  }
   for (const auto& event : transport_->step()) handle(event);
 }
 
@@ -190,32 +263,38 @@ void CloudClient::handle(const TransportEvent& event) {
     case Kind::Registered:
       if (!registering_) return;
       registering_ = false;
-      if (!storeAccount(wantedName_, pendingPassword_)) {
-        // Without its password the account would be lost: report an error.
-        pendingPassword_.clear();
-        connecting_ = false;
-        transport_->disconnect();
-        call(listeners_.connectDone, kResultConnectionError);
-        return;
-      }
-      pendingPassword_.clear();
       logLine("CONNECT: registered the user name " + wantedName_);
       return;
     case Kind::RegistrationTaken:
       registering_ = connecting_ = false;
-      pendingPassword_.clear();
+      storeAccount(wantedName_, "");  // the account is somebody else's
       logLine("CONNECT: the user name " + wantedName_ + " is in use");
       call(listeners_.connectDone, kResultNameTaken);
       return;
     case Kind::Connected:
-      connecting_ = false;
+      connecting_ = registerIfRefused_ = false;
       connectedName_ = wantedName_;
       logLine("CONNECT: connected as " + connectedName_);
       call(listeners_.connectDone, kResultSuccess);
       return;
     case Kind::ConnectFailed:
-      connecting_ = registering_ = false;
-      pendingPassword_.clear();
+      if (event.refused && registerIfRefused_) {
+        // The stored password is not the account's (a pending one: its
+        // registration never arrived). Register the name now.
+        logLine("CONNECT: the stored password of " + wantedName_ + " was refused; registering the name again");
+        startRegistration();
+        return;
+      }
+      if (event.refused && registering_) {
+        // The server takes this name from nobody: there is no account.
+        connecting_ = registering_ = false;
+        storeAccount(wantedName_, "");
+        logLine("CONNECT: no connection, " + event.text);
+        call(listeners_.connectDone, kResultConnectionError);
+        return;
+      }
+      connecting_ = registering_ = registerIfRefused_ = false;
+      // A registration that may have arrived keeps its password, pending.
       if (event.refused) {
         // Retrying a refused password would be refused for ever: forget it
         // and report once.

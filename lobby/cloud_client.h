@@ -13,6 +13,14 @@
 // folder (mode 0600, written through the save layer), never logged. A later
 // connection under the same name logs in with it.
 //
+// The password is on disk before the registration leaves, marked pending
+// until the lobby settles it (settleAccount, once the name is saved as its
+// own): a copy ended at any point of a claim still knows the password of an
+// account the server may have made. A connection under a name whose entry
+// is pending logs in with it, and registers afresh when the server refuses
+// that password (the registration never arrived); pendingClaim tells the
+// next start which claim was under way.
+//
 // Listeners (set by the lobby, lobby/lobby_state.h) are called only from
 // process(), on the game thread. A request or send made while not connected
 // has no effect: no listener is called for it.
@@ -25,9 +33,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "services/cloud/lobby_transport.h"
 
@@ -77,9 +88,18 @@ class CloudClient {
   // connectDone: 0 connected, 4 the name is taken (the account exists and
   // is not ours), 3 the stored password was refused, 5 a connection error.
   // A connection that is up is ended first, as the lobby's own disconnect.
-  void connectAs(const std::string& userName);
+  // `claiming`: the player is taking the name (the user-name screen): a
+  // stored password that the server refuses is replaced by a registration.
+  void connectAs(const std::string& userName, bool claiming = false);
   // Whether an account for the name is stored here (its password is known).
   bool hasAccountFor(const std::string& userName) const;
+  // The user name whose registration was under way and never settled (at
+  // most one), if any.
+  std::optional<std::string> pendingClaim() const;
+  // The name's account is the player's for good: its entry is no longer
+  // pending. settleAccounts does this for every entry (the name is erased).
+  void settleAccount(const std::string& userName);
+  void settleAccounts();
 
   bool isConnected() const;
   // A connection (or a registration) is under way.
@@ -111,10 +131,18 @@ class CloudClient {
   std::uint64_t pollCount() const { return polls_; }
 
  private:
-  struct Account;
+  struct StoredAccount {
+    std::string password;
+    bool pending = false;
+  };
   void handle(const services::cloud::TransportEvent& event);
-  bool storeAccount(const std::string& userName, const std::string& password);
-  std::string storedPassword(const std::string& userName) const;
+  void startRegistration();
+  // Rewrites the account file: the name's entry replaced by this one (none
+  // for an empty password); a pending entry leaves every other one settled.
+  bool storeAccount(const std::string& userName, const std::string& password, bool pending = false);
+  std::optional<StoredAccount> storedAccount(const std::string& userName) const;
+  bool rewriteAccounts(const std::function<void(nlohmann::json& accounts)>& change);
+  nlohmann::json readAccounts() const;
 
   std::string applicationKey_;
   std::string signingSecret_;
@@ -125,9 +153,14 @@ class CloudClient {
   CloudListeners listeners_;
   std::string wantedName_;      // the name of the connection being made or up
   std::string connectedName_;   // the name of the connection that is up
-  std::string pendingPassword_; // SECRET: the password of a registration under way
   bool registering_ = false;
   bool connecting_ = false;
+  // The login under way uses a pending password: a refusal means the
+  // registration never arrived, and the name is registered afresh.
+  bool registerIfRefused_ = false;
+  // A connect result to report at the next process() (never from inside a
+  // call of the lobby's).
+  std::optional<int> deferredResult_;
 };
 
 // The one client of the run.

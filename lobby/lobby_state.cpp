@@ -6,6 +6,7 @@
 #include "engine/input/events.h"
 #include "lobby/cloud_client.h"
 #include "lobby/private_chat_receiver.h"
+#include "engine/storage/storage.h"
 #include "save/save_stores.h"
 
 namespace lobby {
@@ -16,6 +17,9 @@ constexpr int kSavedUserNameEntry = 7;
 LobbyState state;
 NameClaim claim;
 double claimDeadline = 0;
+// A claim that a previous run left under way, to be made again by the first
+// connection attempt of this one.
+bool resumeClaim = false;
 // The reconnect schedule: the next attempt's time, and the back-off that
 // the next connection error adds (0 until the first error).
 std::optional<double> attemptAt;
@@ -42,10 +46,14 @@ void onConnectResult(int result) {
   if (result == kResultSuccess) {
     state.USER_NAME = cloudClient.connectedName();
     if (claiming && state.USER_NAME == claim.name) {
-      // The server has the name: only now is it the saved one.
+      // The server has the name: only now is it the saved one. It is on
+      // disk before the account stops being pending, so a copy ended in
+      // between finishes the claim at its next start.
       save::setNewNewSaveArray(kSavedUserNameEntry, claim.name);
+      engine::storage::flushPendingWrites();
       endClaim(NameClaimState::Accepted, nullptr);
     }
+    if (state.USER_NAME == savedUserName()) cloudClient.settleAccount(state.USER_NAME);
   } else if (claiming) {
     endClaim(result == kResultNameTaken ? NameClaimState::Taken : NameClaimState::Failed,
              result == kResultNameTaken ? kNameTakenMessage : kNameNoAnswerMessage);
@@ -64,6 +72,7 @@ LobbyState& lobbyState() { return state; }
 void resetLobbyState() {
   state = LobbyState{};
   claim = NameClaim{};
+  resumeClaim = false;
   attemptAt.reset();
   delayMs = 0;
   resetReceiver();
@@ -89,6 +98,13 @@ void setUpLobbyConnection(LobbyConnectionConfig config, std::unique_ptr<services
     config.operatorName.clear();
   }
   setOperatorName(config.operatorName);
+  // A run that ended while it claimed a name: the claim is finished now
+  // (the password was kept before the registration left).
+  if (const auto pending = cloudClient.pendingClaim()) {
+    logLine("CONNECT: finishing the claim of the user name " + *pending);
+    claimUserName(*pending);
+    resumeClaim = true;
+  }
 }
 
 // Connecting -------------------------------------------------------------------
@@ -102,7 +118,7 @@ void connectCloudClient() {
   attemptAt.reset();
   if (claim.state == NameClaimState::Waiting) {
     claimDeadline = now() + kNameClaimTimeoutMs;
-    cloudClient.connectAs(claim.name);
+    cloudClient.connectAs(claim.name, /*claiming=*/true);
     return;
   }
   const std::string name = savedUserName();
@@ -125,6 +141,10 @@ void eraseLobbyLists() {
   state.INVITES.clear();
   state.keepTrack = 0;
   claim = NameClaim{};
+  resumeClaim = false;
+  // A claim left under way is given up: its name is not made the player's
+  // at a later start (its password stays, so it can be claimed again).
+  cloudClient.settleAccounts();
 }
 
 double reconnectDelayMs() { return delayMs; }
@@ -138,6 +158,11 @@ void runLobbyConnection() {
   }
   if (!attemptAt || now() < *attemptAt) return;
   attemptAt.reset();
+  if (resumeClaim && claim.state == NameClaimState::Waiting) {
+    resumeClaim = false;
+    connectCloudClient();
+    return;
+  }
   const std::string name = savedUserName();
   if (!name.empty()) cloudClient.connectAs(name);
 }

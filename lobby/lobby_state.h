@@ -161,6 +161,12 @@ void connectCloudClient();
 //   Failed    "Connection Error": no answer within kNameClaimTimeoutMs, or
 //             no connection; nothing is stored
 // A screen waits for the state to leave Waiting, frame by frame.
+//
+// A run that ends while a claim is under way (the password is kept before
+// the registration leaves, cloud_client.h) has it finished at the next
+// start: setUpLobbyConnection makes the claim again, and the first
+// connection attempt connects under it; the outcome is saved as above.
+// Erasing the user name gives such a claim up.
 enum class NameClaimState { None, Waiting, Accepted, Taken, Failed };
 struct NameClaim {
   NameClaimState state = NameClaimState::None;

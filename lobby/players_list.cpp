@@ -3,6 +3,8 @@
 // to the online battle in invitation mode.
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "care/mode_entries.h"
 #include "engine/core/log.h"
@@ -39,7 +41,10 @@ struct ListScreen {
   LobbyButton back, refresh, searchButton;
   // The listeners that come and go with the answer.
   engine::ListenerId searchInput = 0, searchTouch = 0, poll = 0, tracker = 0, backTouch = 0, refreshTouch = 0;
-  engine::Scope rows;  // the rows of the last answer
+  engine::Scope rows;  // the bars of the last answer and their touches
+  // The rows' name texts, kept from one answer to the next: a name that is
+  // listed again keeps its text, laid out once, and is only re-placed.
+  std::vector<std::shared_ptr<engine::Text>> labels;
 };
 
 void attachPoll(const std::shared_ptr<ListScreen>& l);
@@ -48,17 +53,32 @@ void layOutRows(const std::shared_ptr<ListScreen>& l) {
   l->rows.close();
   l->rows = l->s.scope.child();
   const std::vector<std::string> names = listedPlayers(lobbyState().USER_NAMES, lobbyState().USER_NAME, l->search);
+  std::unordered_multimap<std::string_view, std::shared_ptr<engine::Text>> held;
+  for (const auto& label : l->labels) {
+    if (!label->isRemoved()) held.emplace(label->text(), label);
+  }
+  std::vector<std::shared_ptr<engine::Text>> labels;
+  labels.reserve(names.size());
+  const engine::GroupPtr& content = l->view->content();
   float top = 20;
   float previousHeight = 0;
   bool first = true;
   for (const std::string& name : names) {
     if (!first) top += 1.1f * previousHeight;
     first = false;
-    auto label = l->rows.own(engine::display::newText({.parent = l->view->content(), .text = name, .x = 350,
-                                                       .y = top, .width = 600, .font = pet::gameFont,
-                                                       .fontSize = 46, .color = {0, 0, 0, 1}}));
-    label->anchorY = 0;
-    label->name = "playerRow";
+    std::shared_ptr<engine::Text> label;
+    if (const auto it = held.find(name); it != held.end()) {
+      label = it->second;
+      held.erase(it);
+      content->insert(label);  // to the end: each row's bar follows its text
+      label->y = top;
+    } else {
+      label = engine::display::newText({.parent = content, .text = name, .x = 350, .y = top, .width = 600,
+                                        .font = pet::gameFont, .fontSize = 46, .color = {0, 0, 0, 1}});
+      label->anchorY = 0;
+      label->name = "playerRow";
+    }
+    labels.push_back(label);
     previousHeight = label->height();
     auto bar = l->rows.own(engine::display::newRect(l->view->content(), label->x - 40, top - 2, 600, label->height()));
     bar->anchorY = 0;
@@ -75,6 +95,9 @@ void layOutRows(const std::shared_ptr<ListScreen>& l) {
       return true;
     });
   }
+  for (auto& [text, label] : held) engine::display::remove(label);
+  held.clear();  // it viewed the old texts: emptied before they go
+  l->labels = std::move(labels);
   l->status->setText("TAMERS: " + std::to_string(names.size()));
 }
 
@@ -197,6 +220,8 @@ void onlineInvitePrivateMessaging(std::optional<float> scrollY, std::optional<st
   s.scope.onClose([l] {
     if (engine::native::keyboardFocus() == l->searchField) engine::native::setKeyboardFocus(nullptr);
     l->rows.close();
+    for (const auto& label : l->labels) engine::display::remove(label);
+    l->labels.clear();
   });
   attachPoll(l);
 }

@@ -10,10 +10,12 @@
 #include "battle/run_flags.h"
 #include "engine/core/log.h"
 #include "engine/input/events.h"
+#include "lobby/chat_kit.h"
 #include "lobby/cloud_client.h"
 #include "lobby/lobby_state.h"
 #include "lobby/lobby_text.h"
 #include "lobby/private_chat_message.h"
+#include "services/online/jid.h"
 
 namespace lobby {
 namespace {
@@ -115,7 +117,17 @@ void fileInvite(LobbyState& s, const std::string& sender, const nlohmann::json& 
   battle::createNotification2("Battle Invite From Tamer: " + sender);
 }
 
-void fileGroupChat(LobbyState& s, const std::string& sender, const std::string& line) {
+// A peer's text cut to what the game's own box could have sent: a longer
+// one comes from no copy of the game, and every line costs its layout.
+std::string cutToSendable(const std::string& text, std::size_t longest, const char* what) {
+  if (text.size() <= longest) return text;
+  logLine(std::string(what) + ": cut a text of " + std::to_string(text.size()) + " bytes to " +
+          std::to_string(longest));
+  return services::online::cutUtf8(text, longest);
+}
+
+void fileGroupChat(LobbyState& s, const std::string& sender, const std::string& received) {
+  const std::string line = cutToSendable(received, kLongestReceivedChatText, "CHAT");
   if (!isCleanText(line)) {
     logLine("CHAT: dropped a line that is no clean text");
     return;
@@ -127,7 +139,9 @@ void fileGroupChat(LobbyState& s, const std::string& sender, const std::string& 
   battle::createNotification4("New Group Chat Message", count);
 }
 
-void filePrivateChat(LobbyState& s, const std::string& sender, const PrivateChatBody& body) {
+void filePrivateChat(LobbyState& s, const std::string& sender, const PrivateChatBody& received) {
+  PrivateChatBody body = received;
+  body.message = cutToSendable(received.message, kLongestReceivedPrivateLine, "PRIVATECHAT");
   if (!isCleanText(body.message) || !isCleanText(body.name)) {
     logLine("PRIVATECHAT: dropped a message that is no clean text");
     return;

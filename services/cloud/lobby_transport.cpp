@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/log.h"
+#include "services/online/debug_log.h"
 #include "services/online/jid.h"
 #include "services/online/step_watchdog.h"
 #include "services/online/xmpp_support.h"
@@ -146,7 +147,8 @@ class XmppLobbyTransport final : public LobbyTransport {
  private:
   enum class Phase { Idle, Registering, LoggingIn, Online };
 
-  static void onLibraryLog(void* self, xmpp_log_level_t level, const char*, const char* msg) {
+  static void onLibraryLog(void* self, xmpp_log_level_t level, const char* area, const char* msg) {
+    online::writeDebugLine(area, msg);
     if (!msg) return;
     auto* t = static_cast<XmppLobbyTransport*>(self);
     if (t->phase_ == Phase::LoggingIn && online::saysLoginRefused(msg)) t->authRefused_ = true;
@@ -171,6 +173,7 @@ class XmppLobbyTransport final : public LobbyTransport {
     if (old) xmpp_conn_release(old);
     phase_ = Phase::Idle;
     connected_ = registered_ = requested_ = disconnected_ = false;
+    taken_ = registrationRefused_ = false;
     inLobby_ = joining_ = false;
     occupants_.clear();
     pendingUsers_.clear();
@@ -306,6 +309,7 @@ class XmppLobbyTransport final : public LobbyTransport {
         t->taken_ = true;
       } else {
         t->problem_ = "registration refused: " + errorCondition(stanza);
+        t->registrationRefused_ = true;
       }
       xmpp_disconnect(conn);
       return 1;
@@ -400,8 +404,8 @@ class XmppLobbyTransport final : public LobbyTransport {
     const Phase phase = phase_;
     const bool requested = requested_, registered = registered_, taken = taken_;
     const std::string problem = problem_.empty() ? reason_ : problem_;
-    const bool refused = phase == Phase::LoggingIn && authRefused_;
-    taken_ = false;
+    const bool refused =
+        (phase == Phase::LoggingIn && authRefused_) || (phase == Phase::Registering && registrationRefused_);
     dropConnection();
     if (phase == Phase::Registering && registered && !requested) {
       startLogin();  // the account is made: log in to it
@@ -415,7 +419,7 @@ class XmppLobbyTransport final : public LobbyTransport {
       emit({.kind = TransportEvent::Kind::RegistrationTaken});
     } else {
       emit({.kind = TransportEvent::Kind::ConnectFailed, .refused = refused,
-            .text = refused ? "the login was refused" : problem});
+            .text = refused && phase == Phase::LoggingIn ? "the login was refused" : problem});
     }
   }
 
@@ -435,6 +439,7 @@ class XmppLobbyTransport final : public LobbyTransport {
   bool connected_ = false;     // the library reported a connect for this attempt
   bool registered_ = false;    // the registration was accepted: log in next
   bool taken_ = false;         // the registration found the account taken
+  bool registrationRefused_ = false;  // the server refused the registration (not for a taken name)
   bool requested_ = false;     // disconnect() asked for the end
   bool authRefused_ = false;   // the library logged a refused login
   bool disconnected_ = false;  // the library reported a disconnect: acted on in step()

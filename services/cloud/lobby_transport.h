@@ -65,7 +65,8 @@ struct TransportEvent {
     Registered,          // the server accepted the registration
     RegistrationTaken,   // the account exists already: the name is in use
     Connected,           // logged in; presence sent
-    ConnectFailed,       // no connection came up (`text` says why); `refused` for a refused login
+    ConnectFailed,       // no connection came up (`text` says why); `refused` when the server refused the
+                         // login, or the registration (a name it takes from nobody)
     Disconnected,        // the connection ended; `requested` when disconnect() asked for it
     LobbyJoined,         // the answer to subscribeLobby: `ok`
     OnlineUsers,         // the answer to requestOnlineUsers: `accounts`

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
+#include "services/online/debug_log.h"
 #include "services/online/jid.h"
 #include "services/online/xmpp_support.h"
 
@@ -63,7 +64,7 @@ Client::~Client() {
 }
 
 void Client::onLibraryLog(void* self, xmpp_log_level_t level, const char* area, const char* msg) {
-  if (getenv("VOXA_XMPP_DEBUG")) fprintf(stderr, "%s: %s\n", area, msg);
+  writeDebugLine(area, msg);
   if (!msg) return;
   auto* client = static_cast<Client*>(self);
   if (client->phase_ == Phase::LoggingIn && saysLoginRefused(msg)) client->authRefused_ = true;

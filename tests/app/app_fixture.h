@@ -58,6 +58,9 @@ class AppTest : public test::HarnessTest {
               {{"API_KEY", kTestApiKey}, {"SECRET_KEY", kTestSecretKey},
                // No server listens on port 1: sign-in fails, nothing leaves the machine.
                {"onlineServer", "127.0.0.1:1"}});
+    // Private, as the README asks of a file with keys (else start-up warns).
+    std::filesystem::permissions(config_ / "voxa-r9" / "settings.json",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   }
   void TearDown() override {
     if (oldXdg_) {

@@ -24,6 +24,12 @@ bool anyLineContains(const engine::ConsoleCapture& console, const std::string& t
 class FixedSettingsTest : public SaveTest {
  protected:
   fs::path settingsFile() const { return docs / "settings.json"; }
+  // A file holding keys, private as the README asks (one others can read
+  // is warned of: tests/settings).
+  void writePrivateSettings(const std::string& text) {
+    writeText(settingsFile(), text);
+    fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write);
+  }
 };
 
 TEST_F(FixedSettingsTest, AMissingFileMeansTheBuiltInValues) {
@@ -77,7 +83,7 @@ TEST_F(FixedSettingsTest, ABadFieldFallsBackAloneAndItsValueIsNeverPrinted) {
     SCOPED_TRACE(std::string(c.field) + " = " + c.badValue);
     nlohmann::json document = {{"SECRET_KEY", kSecret}, {"leaderboardId", "board.ok"}};
     document[c.field] = c.badValue;
-    writeText(settingsFile(), document.dump());
+    writePrivateSettings(document.dump());
     console.clear();
 
     const app::FixedSettings settings = app::loadFixedSettings(settingsFile());
@@ -94,9 +100,9 @@ TEST_F(FixedSettingsTest, ABadFieldFallsBackAloneAndItsValueIsNeverPrinted) {
 }
 
 TEST_F(FixedSettingsTest, ValidCredentialsAreLoadedButNeverPrinted) {
-  writeText(settingsFile(), nlohmann::json{{"API_KEY", kKey}, {"SECRET_KEY", kSecret},
-                                          {"randomNumberHost", "127.0.0.1:8443"}}
-                                .dump());
+  writePrivateSettings(nlohmann::json{{"API_KEY", kKey}, {"SECRET_KEY", kSecret},
+                                      {"randomNumberHost", "127.0.0.1:8443"}}
+                           .dump());
   const app::FixedSettings settings = app::loadFixedSettings(settingsFile());
   EXPECT_EQ(settings.API_KEY, kKey);
   EXPECT_EQ(settings.SECRET_KEY, kSecret);
