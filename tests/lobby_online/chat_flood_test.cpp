@@ -42,7 +42,14 @@ std::string longestText(int number) {
   return text;
 }
 
-TEST_F(LobbyServerTest, AFloodOfTheLongestGroupLinesKeepsEveryFrameWithinBudget) {
+// The peer sends faster than the server's own rate limit lets one
+// connection send: what is tested here is the game's defence.
+class FloodedLobbyTest : public LobbyServerTest {
+ protected:
+  FloodedLobbyTest() : LobbyServerTest({"VOXA_SERVER_RATE_KB=1000000"}) {}
+};
+
+TEST_F(FloodedLobbyTest, AFloodOfTheLongestGroupLinesKeepsEveryFrameWithinBudget) {
   constexpr int kLines = 500;
   constexpr double kFrameCpuMs = 33.3;
   LobbyPeer flood(server);

@@ -40,6 +40,9 @@ struct LobbyPeer {
 // real time between them for the network.
 class LobbyServerTest : public GameTest {
  protected:
+  LobbyServerTest() = default;
+  // A server with other limits: settings of the server script, "NAME=value".
+  explicit LobbyServerTest(std::vector<std::string> serverSettings) : server(std::move(serverSettings)) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -40,7 +40,9 @@ TEST(NameClaimKill, ACopyKilledDuringTheClaimHoldsTheNameOrCanClaimItAgain) {
   GTEST_SKIP() << "real-time runs go once per CI run, in the dev preset";
 #endif
   ASSERT_TRUE(std::filesystem::exists(voxaBinary())) << voxaBinary();
-  OnlineServer server;
+  // Every copy registers from this one address, and most register twice:
+  // more than the server lets one address register in a burst.
+  OnlineServer server({"VOXA_SERVER_REGISTRATIONS=1000"});
   ASSERT_TRUE(server.ready()) << server.output();
   TempDir root("voxa-claim-kill");
   // The registration's round trip takes 5 to 10 ms on loopback and a frame
