@@ -64,9 +64,13 @@ std::shared_ptr<SDL_Surface> decode(const std::string& assetPath) {
   const std::string file = platform::assetPath(assetPath).string();
   SDL_Surface* raw = IMG_Load(file.c_str());
   if (!raw) return nullptr;
-  // One pixel layout for everything we draw: bytes R, G, B, A in memory.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  // One pixel layout for everything we draw: bytes R, G, B, A in memory (a
+  // picture decoded in it already is kept as it came).
+  SDL_Surface* rgba = raw;
+  if (raw->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+  }
   if (!rgba) return nullptr;
   return std::shared_ptr<SDL_Surface>(rgba, SDL_FreeSurface);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "engine/render/image_cache.h"
@@ -112,7 +113,7 @@ TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& assetP
       entry.ref.width = surface->w;
       entry.ref.height = surface->h;
       entry.ref.opaque = images::isOpaque(surface.get());
-      if (entry.readable) images::letGo(assetPath);
+      if (entry.readable) images::letGo(assetPath);  // the texture is the one copy now
     } else {
       entry.pixels.reset();
     }
@@ -240,13 +241,16 @@ TextureRef TextureCache::text(const Text& text, float scale) {
   return entry.ref;
 }
 
+std::size_t TextureCache::bytesOf(const PictureEntry& entry) {
+  if (entry.ref.placeholder) return 0;
+  std::size_t total = static_cast<std::size_t>(entry.ref.width) * static_cast<std::size_t>(entry.ref.height) * 4;
+  if (entry.pixels) total += static_cast<std::size_t>(entry.pixels->pitch) * static_cast<std::size_t>(entry.pixels->h);
+  return total;
+}
+
 std::size_t TextureCache::pictureBytes() const {
   std::size_t total = 0;
-  for (const auto& [path, entry] : pictures_) {
-    if (entry.ref.placeholder) continue;
-    total += static_cast<std::size_t>(entry.ref.width) * static_cast<std::size_t>(entry.ref.height) * 4;
-    if (entry.pixels) total += static_cast<std::size_t>(entry.pixels->pitch) * entry.pixels->h;
-  }
+  for (const auto& [path, entry] : pictures_) total += bytesOf(entry);
   return total;
 }
 
@@ -268,10 +272,27 @@ void TextureCache::dropPicture(std::map<std::string, PictureEntry, std::less<>>:
 
 void TextureCache::endFrame() {
   ++frame_;
+  std::size_t idleBytes = 0;
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     auto next = std::next(it);
-    if (frame_ - it->second.lastUsed > kPictureKeepFrames) dropPicture(it);
+    if (frame_ - it->second.lastUsed > kPictureKeepFrames) {
+      dropPicture(it);
+    } else if (it->second.lastUsed + 1 < frame_) {
+      idleBytes += bytesOf(it->second);
+    }
     it = next;
+  }
+  // Past the budget, the pictures idle longest go first.
+  while (idleBytes > kIdlePictureBudgetBytes) {
+    auto oldest = pictures_.end();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+      if (it->second.lastUsed + 1 < frame_ &&
+          (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    }
+    if (oldest == pictures_.end()) break;
+    idleBytes -= std::min(idleBytes, bytesOf(oldest->second));
+    dropPicture(oldest);
   }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {

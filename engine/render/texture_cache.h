@@ -45,6 +45,9 @@ class TextureCache {
   // Fitted pictures kept at most (bytes of pixels); past it the least
   // recently drawn go first, and a fit that still does not fit is refused.
   static constexpr std::size_t kFittedBudgetBytes = 48u << 20;
+  // Pictures not drawn in the last frame kept at most (bytes of pixels):
+  // past it those idle longest are dropped (and made again when drawn).
+  static constexpr std::size_t kIdlePictureBudgetBytes = 8u << 20;
 
   explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
@@ -127,6 +130,7 @@ class TextureCache {
   PictureEntry& pictureEntry(const std::string& assetPath);
   TextureRef makeFitted(const PixelView& pixels, const FitRequest& request);
   void dropPicture(std::map<std::string, PictureEntry, std::less<>>::iterator it);
+  static std::size_t bytesOf(const PictureEntry& entry);
   // Drops the least recently drawn fits not drawn this frame until `bytes`
   // more fit in the budget; false when they cannot.
   bool makeRoomFor(std::size_t bytes);
