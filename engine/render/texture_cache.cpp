@@ -19,6 +19,9 @@ constexpr std::uint64_t kFitKeepFrames = 90;
 // And pictures too: a sheet whose sprites have gone (a closed chart) gives
 // its pixels back.
 constexpr std::uint64_t kPictureKeepFrames = 90;
+// A picture counts as idle once it has not been drawn for this long (a
+// sprite that blinks is not).
+constexpr std::uint64_t kPictureIdleFrames = 30;
 // One fit takes at most this share of the budget; a bigger one is drawn the
 // slow way rather than pushing everything else out.
 constexpr std::size_t kFitShare = 4;
@@ -277,7 +280,7 @@ void TextureCache::endFrame() {
     auto next = std::next(it);
     if (frame_ - it->second.lastUsed > kPictureKeepFrames) {
       dropPicture(it);
-    } else if (it->second.lastUsed + 1 < frame_) {
+    } else if (it->second.lastUsed + kPictureIdleFrames < frame_) {
       idleBytes += bytesOf(it->second);
     }
     it = next;
@@ -286,7 +289,7 @@ void TextureCache::endFrame() {
   while (idleBytes > kIdlePictureBudgetBytes) {
     auto oldest = pictures_.end();
     for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-      if (it->second.lastUsed + 1 < frame_ &&
+      if (it->second.lastUsed + kPictureIdleFrames < frame_ &&
           (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     }

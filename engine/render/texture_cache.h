@@ -45,8 +45,8 @@ class TextureCache {
   // Fitted pictures kept at most (bytes of pixels); past it the least
   // recently drawn go first, and a fit that still does not fit is refused.
   static constexpr std::size_t kFittedBudgetBytes = 48u << 20;
-  // Pictures not drawn in the last frame kept at most (bytes of pixels):
-  // past it those idle longest are dropped (and made again when drawn).
+  // Pictures not drawn for a second kept at most (bytes of pixels): past it
+  // those idle longest are dropped (and made again when drawn).
   static constexpr std::size_t kIdlePictureBudgetBytes = 8u << 20;
 
   explicit TextureCache(SDL_Renderer* renderer);
