@@ -26,7 +26,6 @@
 #include "engine/platform/platform.h"
 #include "engine/sdl/window_backend.h"
 #include "engine/storage/storage.h"
-#include "engine/text/fonts.h"
 
 namespace engine {
 namespace {
@@ -197,8 +196,6 @@ int runApp(int argc, char** argv, std::function<void()> start) {
   }
   std::unique_ptr<sdl::WindowBackend> window;
   if (!options.headless) {
-    // The fonts' set-up runs beside the window's opening.
-    fonts::startSetUpEarly();
     std::string error;
     window = sdl::WindowBackend::open("VOXA-R9", &error);
     if (!window) {

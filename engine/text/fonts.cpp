@@ -8,9 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <future>
 #include <map>
-#include <mutex>
 #include <memory>
 #include <set>
 #include <utility>
@@ -30,17 +28,11 @@ std::string lower(std::string s) {
   return s;
 }
 
-// fontconfig's set-up (reading its configuration and font caches), when
-// started ahead of the first text.
-std::future<bool>& earlySetUp() {
-  static std::future<bool> setUp;
-  return setUp;
-}
-
+// Asks fontconfig for a family. With `exact`, a substitute of another family
+// counts as not found (so the caller can fall back on purpose).
 bool ensureFontconfig() {
   static const bool ok = [] {
-    std::future<bool>& early = earlySetUp();
-    if (!(early.valid() ? early.get() : FcInit())) return false;
+    if (!FcInit()) return false;
     // Hands fontconfig's tables back at exit (leak checkers look then).
     std::atexit(FcFini);
     return true;
@@ -48,8 +40,6 @@ bool ensureFontconfig() {
   return ok;
 }
 
-// Asks fontconfig for a family. With `exact`, a substitute of another family
-// counts as not found (so the caller can fall back on purpose).
 std::string findFamily(const std::string& family, bool exact) {
   if (!ensureFontconfig()) return {};
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -229,12 +219,6 @@ bool faceCovers(TTF_Font* face, const std::string& text) {
 int pixelSizeFor(float fontSize) { return std::max(1, static_cast<int>(std::lround(fontSize))); }
 
 }  // namespace
-
-void startSetUpEarly() {
-  // Once, and only before the first text has needed it.
-  static std::once_flag started;
-  std::call_once(started, [] { earlySetUp() = std::async(std::launch::async, [] { return FcInit() == FcTrue; }); });
-}
 
 std::string resolve(const Font& font) {
   static std::map<std::pair<int, std::string>, std::string> resolved;

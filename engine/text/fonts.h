@@ -19,9 +19,4 @@ TextSize measure(const Font& font, float fontSize, const std::string& text, floa
 // The font file a role resolves to ("" when none at all could be found).
 std::string resolve(const Font& font);
 
-// Starts reading fontconfig's configuration and caches on a worker thread,
-// so that it overlaps other start-up work (opening the window); the first
-// text waits for it. Call from the main thread before any text is made.
-void startSetUpEarly();
-
 }  // namespace engine::fonts
