@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <signal.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -136,6 +139,12 @@ class FramePacer {
 }  // namespace
 
 int runApp(int argc, char** argv, std::function<void()> start) {
+#if defined(__GLIBC__)
+  // Large blocks (decoded pictures) always come from the system and go back
+  // to it when freed: otherwise the allocator raises this bound after the
+  // first large free and keeps later pictures' memory once they are gone.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "voxa";
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);

@@ -148,10 +148,16 @@ void Renderer::draw(const Object& object, const Context& parent) {
     drawChildren(static_cast<const Group&>(object), ctx);
     return;
   }
-  // Skip what lies wholly outside the target (a field parked far off screen).
+  // Skip what lies wholly outside the target (a field parked far off screen)
+  // or outside the clip (a scroll view's rows out of view: their pictures
+  // are then not even made).
   const float margin = object.strokeWidth * pixelScale(ctx.matrix) + 2;
   Bounds box = transformBounds(ctx.matrix, object.localBounds());
-  const Bounds target{-margin, -margin, view_.pixelWidth + margin, view_.pixelHeight + margin};
+  Bounds target{-margin, -margin, view_.pixelWidth + margin, view_.pixelHeight + margin};
+  if (clip_) {
+    target = {std::max(target.xMin, clip_->x - margin), std::max(target.yMin, clip_->y - margin),
+              std::min(target.xMax, clip_->x + clip_->w + margin), std::min(target.yMax, clip_->y + clip_->h + margin)};
+  }
   if (!intersects(box, target)) return;
   ++stats_.objects;
   switch (object.kind()) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 
 #include "engine/render/image_cache.h"
@@ -15,6 +16,12 @@ namespace {
 constexpr std::uint64_t kTextKeepFrames = 90;
 // Fitted pictures are kept as long (a sprite's frames come round again).
 constexpr std::uint64_t kFitKeepFrames = 90;
+// And pictures too: a sheet whose sprites have gone (a closed chart) gives
+// its pixels back.
+constexpr std::uint64_t kPictureKeepFrames = 90;
+// A picture counts as idle once it has not been drawn for this long (a
+// sprite that blinks is not).
+constexpr std::uint64_t kPictureIdleFrames = 30;
 // One fit takes at most this share of the budget; a bigger one is drawn the
 // slow way rather than pushing everything else out.
 constexpr std::size_t kFitShare = 4;
@@ -43,7 +50,10 @@ SDL_Texture* blendedTexture(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Sc
 }
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 TextureCache::~TextureCache() {
   for (auto& [path, entry] : pictures_) {
@@ -76,18 +86,39 @@ TextureRef TextureCache::placeholder() {
   return placeholder_;
 }
 
-const TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& assetPath) {
+TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& assetPath) {
   auto it = pictures_.find(assetPath);
   if (it != pictures_.end()) return it->second;
   PictureEntry entry;
+  entry.lastUsed = frame_;
   if (auto surface = images::surface(assetPath)) {
-    // Pixel art: keep its pixels sharp when scaled.
-    entry.ref.texture = blendedTexture(renderer_, surface.get(), SDL_ScaleModeNearest);
+    if (software_ && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+      // A texture in the picture's own layout (the one SDL would choose for
+      // it), whose pixels can be read back: no second copy is kept.
+      entry.ref.texture =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+      if (entry.ref.texture && SDL_UpdateTexture(entry.ref.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+        SDL_DestroyTexture(entry.ref.texture);
+        entry.ref.texture = nullptr;
+      }
+      if (entry.ref.texture) {
+        // Pixel art: keep its pixels sharp when scaled.
+        SDL_SetTextureScaleMode(entry.ref.texture, SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(entry.ref.texture, SDL_BLENDMODE_BLEND);
+        entry.readable = true;
+      }
+    }
+    if (!entry.ref.texture) {
+      entry.ref.texture = blendedTexture(renderer_, surface.get(), SDL_ScaleModeNearest);
+      entry.pixels = surface;
+    }
     if (entry.ref.texture) {
       entry.ref.width = surface->w;
       entry.ref.height = surface->h;
-      entry.ref.opaque = images::info(assetPath).opaque;
-      entry.pixels = std::move(surface);
+      entry.ref.opaque = images::isOpaque(surface.get());
+      if (entry.readable) images::letGo(assetPath);  // the texture is the one copy now
+    } else {
+      entry.pixels.reset();
     }
   }
   if (!entry.ref.texture) entry.ref.placeholder = true;
@@ -95,7 +126,8 @@ const TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& 
 }
 
 TextureRef TextureCache::picture(const std::string& assetPath) {
-  const PictureEntry& entry = pictureEntry(assetPath);
+  PictureEntry& entry = pictureEntry(assetPath);
+  entry.lastUsed = frame_;
   return entry.ref.placeholder ? placeholder() : entry.ref;
 }
 
@@ -104,8 +136,9 @@ TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& 
       !(request.srcW > 0 && std::isfinite(request.srcW)) || !(request.srcH > 0 && std::isfinite(request.srcH))) {
     return {};  // also keeps NaN out of the keys
   }
-  const PictureEntry& picture = pictureEntry(assetPath);
-  if (picture.ref.placeholder || !picture.pixels) return {};
+  PictureEntry& picture = pictureEntry(assetPath);
+  if (picture.ref.placeholder || (!picture.pixels && !picture.readable)) return {};
+  picture.lastUsed = frame_;
   const FitKey key{picture.ref.texture, request};
   auto it = fitted_.find(key);
   if (it != fitted_.end()) {
@@ -115,7 +148,17 @@ TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& 
   const std::size_t bytes = static_cast<std::size_t>(request.width) * static_cast<std::size_t>(request.height) * 4;
   if (bytes > kFittedBudgetBytes / kFitShare || !makeRoomFor(bytes)) return {};
   FitEntry entry;
-  entry.ref = makeFitted(*picture.pixels, request);
+  if (picture.readable) {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(picture.ref.texture, nullptr, &texels, &pitch) != 0) return {};
+    entry.ref = makeFitted({texels, pitch, picture.ref.width, picture.ref.height}, request);
+    SDL_UnlockTexture(picture.ref.texture);
+  } else {
+    if (picture.pixels->format->format != SDL_PIXELFORMAT_RGBA32) return {};
+    entry.ref = makeFitted({picture.pixels->pixels, picture.pixels->pitch, picture.pixels->w, picture.pixels->h},
+                           request);
+  }
   if (!entry.ref.texture) return {};
   entry.bytes = bytes;
   entry.lastUsed = frame_;
@@ -124,11 +167,11 @@ TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& 
   return entry.ref;
 }
 
-TextureRef TextureCache::makeFitted(const SDL_Surface& pixels, const FitRequest& request) {
-  if (pixels.format->format != SDL_PIXELFORMAT_RGBA32 || pixels.w <= 0 || pixels.h <= 0) return {};
+TextureRef TextureCache::makeFitted(const PixelView& pixels, const FitRequest& request) {
+  if (!pixels.pixels || pixels.width <= 0 || pixels.height <= 0) return {};
   const int w = request.width, h = request.height;
-  sampleTexels(request.srcX, request.srcW, w, pixels.w, request.flipX, fitColumns_);
-  sampleTexels(request.srcY, request.srcH, h, pixels.h, request.flipY, fitRows_);
+  sampleTexels(request.srcX, request.srcW, w, pixels.width, request.flipX, fitColumns_);
+  sampleTexels(request.srcY, request.srcH, h, pixels.height, request.flipY, fitRows_);
   fitPixels_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
   // The same RGBA layout on both sides, so whole pixels are copied.
   Uint8 alphaAll = 0xFF;
@@ -201,8 +244,59 @@ TextureRef TextureCache::text(const Text& text, float scale) {
   return entry.ref;
 }
 
+std::size_t TextureCache::bytesOf(const PictureEntry& entry) {
+  if (entry.ref.placeholder) return 0;
+  std::size_t total = static_cast<std::size_t>(entry.ref.width) * static_cast<std::size_t>(entry.ref.height) * 4;
+  if (entry.pixels) total += static_cast<std::size_t>(entry.pixels->pitch) * static_cast<std::size_t>(entry.pixels->h);
+  return total;
+}
+
+std::size_t TextureCache::pictureBytes() const {
+  std::size_t total = 0;
+  for (const auto& [path, entry] : pictures_) total += bytesOf(entry);
+  return total;
+}
+
+void TextureCache::dropPicture(std::map<std::string, PictureEntry, std::less<>>::iterator it) {
+  // Its fits go first: a later texture may come at the same address.
+  const SDL_Texture* texture = it->second.ref.texture;
+  for (auto fit = fitted_.begin(); fit != fitted_.end();) {
+    if (fit->first.picture == texture) {
+      SDL_DestroyTexture(fit->second.ref.texture);
+      fittedBytes_ -= fit->second.bytes;
+      fit = fitted_.erase(fit);
+    } else {
+      ++fit;
+    }
+  }
+  if (!it->second.ref.placeholder && it->second.ref.texture) SDL_DestroyTexture(it->second.ref.texture);
+  pictures_.erase(it);
+}
+
 void TextureCache::endFrame() {
   ++frame_;
+  std::size_t idleBytes = 0;
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    auto next = std::next(it);
+    if (frame_ - it->second.lastUsed > kPictureKeepFrames) {
+      dropPicture(it);
+    } else if (it->second.lastUsed + kPictureIdleFrames < frame_) {
+      idleBytes += bytesOf(it->second);
+    }
+    it = next;
+  }
+  // Past the budget, the pictures idle longest go first.
+  while (idleBytes > kIdlePictureBudgetBytes) {
+    auto oldest = pictures_.end();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+      if (it->second.lastUsed + kPictureIdleFrames < frame_ &&
+          (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    }
+    if (oldest == pictures_.end()) break;
+    idleBytes -= std::min(idleBytes, bytesOf(oldest->second));
+    dropPicture(oldest);
+  }
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame_ - it->second.lastUsed > kTextKeepFrames) {
       SDL_DestroyTexture(it->second.ref.texture);

@@ -1,8 +1,10 @@
 #pragma once
 // Textures of one SDL renderer: pictures by asset path (shared by every image
 // and sprite of that path), a placeholder for missing pictures, rasterised
-// texts, and fitted pictures; texts and fitted pictures are dropped when they
-// have not been drawn for a while.
+// texts, and fitted pictures; pictures, texts and fitted pictures are dropped
+// when they have not been drawn for a while. On the software renderer a
+// picture's texture is the only copy of its pixels the cache keeps (fits are
+// cut from the texture itself).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,6 +45,9 @@ class TextureCache {
   // Fitted pictures kept at most (bytes of pixels); past it the least
   // recently drawn go first, and a fit that still does not fit is refused.
   static constexpr std::size_t kFittedBudgetBytes = 48u << 20;
+  // Pictures not drawn for a second kept at most (bytes of pixels): past it
+  // those idle longest are dropped (and made again when drawn).
+  static constexpr std::size_t kIdlePictureBudgetBytes = 8u << 20;
 
   explicit TextureCache(SDL_Renderer* renderer);
   ~TextureCache();
@@ -64,6 +69,8 @@ class TextureCache {
   void endFrame();
 
   std::size_t pictureCount() const { return pictures_.size(); }
+  // Bytes of picture pixels held: the textures' and any copy kept beside them.
+  std::size_t pictureBytes() const;
   std::size_t textCount() const { return texts_.size(); }
   std::size_t fittedCount() const { return fitted_.size(); }
   std::size_t fittedBytes() const { return fittedBytes_; }
@@ -71,7 +78,17 @@ class TextureCache {
  private:
   struct PictureEntry {
     TextureRef ref;
-    std::shared_ptr<SDL_Surface> pixels;  // what the texture was made from (fits are cut from it)
+    // What the texture was made from (fits are cut from it); null where the
+    // texture's own pixels can be read (a streaming texture of the software
+    // renderer).
+    std::shared_ptr<SDL_Surface> pixels;
+    bool readable = false;
+    std::uint64_t lastUsed = 0;
+  };
+  // Picture pixels to cut a fit from, in RGBA.
+  struct PixelView {
+    const void* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
   };
   // Looked up without copying the text (texts are drawn every frame).
   struct TextKeyView {
@@ -110,13 +127,16 @@ class TextureCache {
     std::uint64_t lastUsed = 0;
   };
   TextureRef placeholder();
-  const PictureEntry& pictureEntry(const std::string& assetPath);
-  TextureRef makeFitted(const SDL_Surface& pixels, const FitRequest& request);
+  PictureEntry& pictureEntry(const std::string& assetPath);
+  TextureRef makeFitted(const PixelView& pixels, const FitRequest& request);
+  void dropPicture(std::map<std::string, PictureEntry, std::less<>>::iterator it);
+  static std::size_t bytesOf(const PictureEntry& entry);
   // Drops the least recently drawn fits not drawn this frame until `bytes`
   // more fit in the budget; false when they cannot.
   bool makeRoomFor(std::size_t bytes);
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // the renderer draws into memory
   std::map<std::string, PictureEntry, std::less<>> pictures_;
   std::map<TextKey, TextEntry, std::less<>> texts_;
   std::map<FitKey, FitEntry> fitted_;

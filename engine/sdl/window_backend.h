@@ -3,6 +3,7 @@
 // 640 x 1152 content letterboxed, centred and aligned to the bottom. Mouse
 // and fingers become touches, Escape is "back", minimise and restore are
 // suspend and resume, the space bar or a fast sideways mouse swipe is a shake.
+// A click on the window while another has the focus acts as well as focusing.
 //
 // How a frame gets to the window is chosen for what the machine does best.
 // With a graphics card, the engine draws with SDL's accelerated renderer.

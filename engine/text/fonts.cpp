@@ -5,9 +5,11 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +24,21 @@ namespace {
 
 constexpr const char* kPixelFamily = "Unifont";
 constexpr const char* kSystemFamily = "DejaVu Sans";
+// Where Debian's fonts-unifont and fonts-dejavu-core put the two faces:
+// found there, they need no fontconfig (whose set-up, reading its whole
+// configuration and font caches, costs milliseconds before the first frame).
+constexpr std::array<const char*, 2> kPixelFiles{"/usr/share/fonts/opentype/unifont/unifont.otf",
+                                                 "/usr/share/fonts/truetype/unifont/unifont.ttf"};
+constexpr std::array<const char*, 1> kSystemFiles{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+
+template <std::size_t N>
+std::string firstInstalled(const std::array<const char*, N>& files) {
+  for (const char* file : files) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return {};
+}
 
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -65,6 +82,11 @@ std::string findFamily(const std::string& family, bool exact) {
 }
 
 std::string resolveUncached(const Font& font) {
+  const bool pixel = font.role == Font::Role::Pixel;
+  const bool system = font.role == Font::Role::System || font.role == Font::Role::Default;
+  if (std::string file = pixel ? firstInstalled(kPixelFiles) : system ? firstInstalled(kSystemFiles) : "";
+      !file.empty())
+    return file;
   std::string wanted;
   switch (font.role) {
     case Font::Role::Pixel: wanted = kPixelFamily; break;

@@ -1,6 +1,7 @@
 #pragma once
-// Fonts by role, found through fontconfig (GNU Unifont for the pixel font,
-// DejaVu Sans for the system and default fonts); text measurement. A font
+// Fonts by role (GNU Unifont for the pixel font, DejaVu Sans for the system
+// and default fonts), taken from where Debian's packages install them, else
+// found through fontconfig, as named fonts are; text measurement. A font
 // that cannot be found falls back to the system font.
 #include <string>
 
