@@ -415,7 +415,7 @@ std::string junk(int i) {
   }
 }
 
-// The flood comes from the peer itself: a second session of Bob's own
+// The flood comes from the peer itself: a second connection of Bob's own
 // account (the test reads his account file), in the room under his
 // nickname, so that Alice's copy takes every payload as her peer's.
 // The flood must reach the game faster, and in larger stanzas, than the
@@ -477,7 +477,7 @@ TEST_F(FloodedPhones, AFloodFromThePeerOnTheConnectingScreenAndMidBattleKeepsThe
   ASSERT_TRUE(pumpUntil([&] { return flooder.signedIn(); }, std::chrono::seconds(10)));
   flooder.joinRoom(room);
   ASSERT_TRUE(pumpUntil([&] { return inRoom || refused; }, std::chrono::seconds(10)));
-  ASSERT_TRUE(inRoom) << "the second session was refused the room";
+  ASSERT_TRUE(inRoom) << "the second connection was refused the room";
   ASSERT_FALSE(has(alice.log(), "GAMES BATTLE: the online battle starts")) << "too late for the connecting screen";
 
   // On the connecting screen.
