@@ -40,12 +40,7 @@ class ChartMemoryTest : public test::GameTest {
   }
 
   void buildPetScreen() {
-    save::setSaveArray("save", 1);
-    save::setSaveArray(save::speciesKeys[1], "embrik");
-    save::setSaveArray(save::levelKeys[1], 12);
-    save::setSaveArray(save::hungerKeys[1], 4);
-    save::setSaveArray(save::happinessKeys[1], 4);
-    pet::startGame();
+    standPetScreen();
     advanceMs(4000);
   }
   void openChart() {

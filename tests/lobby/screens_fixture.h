@@ -47,13 +47,7 @@ class LobbyScreensTest : public LobbyTest {
 
   // A pet screen standing, as the battle menu leaves it for a mode.
   void buildPetScreen() {
-    save::setSaveArray("save", 1);
-    save::setSaveArray(save::speciesKeys[1], "embrik");
-    save::setSaveArray(save::levelKeys[1], 12);
-    save::setSaveArray(save::hungerKeys[1], 4);
-    save::setSaveArray(save::happinessKeys[1], 4);
-    pet::startGame();
-    advanceFrames(1);
+    standPetScreen();
   }
 
   // Signed in under a saved name, as at start-up, and in the room.

@@ -120,13 +120,7 @@ WindowLook lookAtWindow(int width, int height) {
 class BattleBandsTest : public test::GameTest {};
 
 TEST_F(BattleBandsTest, TheBattlesParkedPanelsStayOutOfTheSideBands) {
-  save::setSaveArray("save", 1);
-  save::setSaveArray(save::speciesKeys[1], "embrik");
-  save::setSaveArray(save::levelKeys[1], 12);
-  save::setSaveArray(save::hungerKeys[1], 4);
-  save::setSaveArray(save::happinessKeys[1], 4);
-  pet::startGame();
-  advanceFrames(1);
+  standPetScreen();
   battle::enterOfflineBattle();
   // The power phase's READY and COUNT pictures, parked beside the stage at
   // x 1060 until they slide in.

@@ -68,20 +68,10 @@ class UnchangedPixelsTest : public test::GameTest {
     }
     return rows;
   }
-
-  void buildPetScreen() {
-    save::setSaveArray("save", 1);
-    save::setSaveArray(save::speciesKeys[1], "embrik");
-    save::setSaveArray(save::levelKeys[1], 12);
-    save::setSaveArray(save::hungerKeys[1], 4);
-    save::setSaveArray(save::happinessKeys[1], 4);
-    pet::startGame();
-    advanceFrames(1);
-  }
 };
 
 TEST_F(UnchangedPixelsTest, EveryLobbyScreenOverTheWalkingPet) {
-  buildPetScreen();
+  standPetScreen();
   auto& state = lobby::lobbyState();
   state.USER_NAME = "tester";
   state.lobbySubscribed = true;
@@ -125,7 +115,7 @@ TEST_F(UnchangedPixelsTest, EveryLobbyScreenOverTheWalkingPet) {
 }
 
 TEST_F(UnchangedPixelsTest, RunnerLevelThreesStartWhileTheCameraEases) {
-  buildPetScreen();
+  standPetScreen();
   runner::startDash(3);
   const runner::RunPtr run = runner::dashView().run;
   ASSERT_TRUE(run);

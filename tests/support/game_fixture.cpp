@@ -11,9 +11,11 @@
 #include "chart/chart_entry.h"
 #include "lobby/lobby.h"
 #include "pet/build_hooks.h"
+#include "pet/pet_screen.h"
 #include "pet/pet_screen_state.h"
 #include "runner/dash_entry.h"
 #include "save/save.h"
+#include "save/slot_keys.h"
 #include "species/sheet_registry.h"
 #include "text/localisation.h"
 #include "world/visit_state.h"
@@ -53,6 +55,16 @@ void GameTest::TearDown() {
 }
 
 void GameTest::installCareScreens() { care::installCareHooks(); }
+
+void GameTest::standPetScreen() {
+  save::setSaveArray("save", 1);
+  save::setSaveArray(save::speciesKeys[1], "embrik");
+  save::setSaveArray(save::levelKeys[1], 12);
+  save::setSaveArray(save::hungerKeys[1], 4);
+  save::setSaveArray(save::happinessKeys[1], 4);
+  pet::startGame();
+  advanceFrames(1);
+}
 
 void GameTest::installSettings() {
   text::applyLanguage();

@@ -32,6 +32,10 @@ class GameTest : public HarnessTest {
   static void installCareScreens();
   static void installSettings();
 
+  // The pet screen standing on slot 1 (embrik, level 12, hunger and
+  // happiness 4), as the battle menu leaves it for a mode.
+  void standPetScreen();
+
   std::shared_ptr<services::notifications::RecordingNotifications> notifications_ =
       std::make_shared<services::notifications::RecordingNotifications>();
 };
