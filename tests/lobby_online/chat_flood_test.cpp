@@ -92,7 +92,9 @@ TEST_F(FloodedLobbyTest, AFloodOfTheLongestGroupLinesKeepsEveryFrameWithinBudget
   RecordProperty("frames", static_cast<int>(frames.size()));
   RecordProperty("worstFrameCpuUs", static_cast<int>(worst * 1000));
   RecordProperty("medianFrameCpuUs", static_cast<int>(sorted[sorted.size() / 2] * 1000));
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizers slow every frame several times over
   EXPECT_LE(worst, kFrameCpuMs) << frames.size() << " frames, median " << sorted[sorted.size() / 2] << " ms";
+#endif
   ASSERT_EQ(lobbyState().liveChatFiled, static_cast<std::uint64_t>(kLines)) << "every line arrived in time";
 
   // What the chat shows: the newest lines, each cut to what the box sends.
