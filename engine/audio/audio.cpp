@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/audio/audio_internal.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/module_state.h"
@@ -16,6 +17,12 @@
 #include "engine/platform/platform.h"
 
 namespace engine::audio {
+
+namespace {
+// Only a sound the mixer made is freed, so the library is open by then.
+void freeChunk(Mix_Chunk* chunk) { mixerLibrary(nullptr)->freeChunk(chunk); }
+void freeMusic(Mix_Music* music) { mixerLibrary(nullptr)->freeMusic(music); }
+}  // namespace
 
 // A decoded sound (chunk) or an opened stream (music). Its length is known
 // from loading, so completion follows the engine's clock, not the mixer.
@@ -26,8 +33,8 @@ class Sound {
   // Loaded with loadSoundAfterFirstFrame and not decoded yet.
   bool pending = false;
   double lengthMs = 0;
-  std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, Mix_FreeChunk};
-  std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music{nullptr, Mix_FreeMusic};
+  std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, freeChunk};
+  std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music{nullptr, freeMusic};
 };
 
 namespace {
@@ -79,19 +86,22 @@ Device& device() {
   return d;
 }
 
+// The mixer's functions, once the device is open (it opens only with them).
+const MixerLibrary& mixer() { return *mixerLibrary(nullptr); }
+
 void applyVolume(float v) {
   if (!device().open) return;
   int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
-  Mix_MasterVolume(level);
-  Mix_VolumeMusic(level);
+  mixer().masterVolume(level);
+  mixer().volumeMusic(level);
 }
 
 void halt(int channel) {
   if (!device().open) return;
   if (channel == kStreamChannel) {
-    Mix_HaltMusic();
+    mixer().haltMusic();
   } else {
-    Mix_HaltChannel(channel - 1);
+    mixer().haltChannel(channel - 1);
   }
 }
 
@@ -163,15 +173,21 @@ bool ensureDevice() {
     print(std::string("Audio: no device (") + SDL_GetError() + "), sound is off");
     return false;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    print(std::string("Audio: no device (") + Mix_GetError() + "), sound is off");
+  const char* why = nullptr;
+  const MixerLibrary* lib = mixerLibrary(&why);
+  if (!lib) {
+    print(std::string("Audio: no device (") + why + "), sound is off");
     return false;
   }
-  Mix_AllocateChannels(kChunkChannels);
+  lib->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (lib->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    print(std::string("Audio: no device (") + SDL_GetError() + "), sound is off");
+    return false;
+  }
+  lib->allocateChannels(kChunkChannels);
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  lib->querySpec(&freq, &format, &channels);
   d.frequency = freq;
   d.format = format;
   d.channels = channels;
@@ -194,10 +210,10 @@ void decode(Sound& sound) {
   if (!ensureDevice()) return;  // silent, and already said so once
   const std::string file = platform::assetPath(sound.path).string();
   if (sound.stream) {
-    sound.music.reset(Mix_LoadMUS(file.c_str()));
-    if (sound.music) sound.lengthMs = std::max(0.0, Mix_MusicDuration(sound.music.get()) * 1000.0);
+    sound.music.reset(mixer().loadMus(file.c_str()));
+    if (sound.music) sound.lengthMs = std::max(0.0, mixer().musicDuration(sound.music.get()) * 1000.0);
   } else {
-    sound.chunk.reset(Mix_LoadWAV(file.c_str()));
+    sound.chunk.reset(mixer().loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1));
     if (sound.chunk) sound.lengthMs = chunkLengthMs(sound.chunk.get());
   }
   if (!sound.chunk && !sound.music) print("Sound not found: " + sound.path);
@@ -221,9 +237,9 @@ double endOf(const Sound& sound, double startMs, int loops, double duration) {
 void startOnMixer(int channel, const Sound& sound, int loops) {
   if (!device().open) return;
   if (sound.chunk) {
-    Mix_PlayChannel(channel - 1, sound.chunk.get(), loops);
+    mixer().playChannelTimed(channel - 1, sound.chunk.get(), loops, -1);
   } else if (sound.music) {
-    Mix_PlayMusic(sound.music.get(), loops < 0 ? -1 : loops + 1);
+    mixer().playMusic(sound.music.get(), loops < 0 ? -1 : loops + 1);
   }
 }
 
