@@ -33,8 +33,11 @@ void playBootSound() {
   engine::audio::PlayOptions options;
   options.onComplete = [](bool) { lowerMasterVolume(); };
   if (emptySlot) options.duration = kBootSoundCutMs;
-  engine::audio::play(engine::audio::loadSound(emptySlot ? kBootSoundEmptySlot : kBootSoundStoredPet),
-                      std::move(options));
+  // Decoded once the first frame is shown (a long sound holds it back by
+  // milliseconds); its time runs from now all the same.
+  engine::audio::play(
+      engine::audio::loadSoundAfterFirstFrame(emptySlot ? kBootSoundEmptySlot : kBootSoundStoredPet),
+      std::move(options));
 }
 
 void makeBootObjects() {

@@ -21,7 +21,7 @@ void copySoundSetting() { soundOn = soundSettingIsOn(save::getSaveArray("sound")
 
 void loadBeepSound() {
   beepSound = beepIsEventSound() ? engine::audio::newEventSound(kBeepSoundPath)
-                                 : engine::audio::loadSound(kBeepSoundPath);
+                                 : engine::audio::loadSoundAfterFirstFrame(kBeepSoundPath);
 }
 
 void playBeep() {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "engine/audio/audio_internal.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/core/hooks.h"
 #include "engine/core/log.h"
 #include "engine/core/module_state.h"
@@ -17,15 +18,23 @@
 
 namespace engine::audio {
 
+namespace {
+// Only a sound the mixer made is freed, so the library is open by then.
+void freeChunk(Mix_Chunk* chunk) { mixerLibrary(nullptr)->freeChunk(chunk); }
+void freeMusic(Mix_Music* music) { mixerLibrary(nullptr)->freeMusic(music); }
+}  // namespace
+
 // A decoded sound (chunk) or an opened stream (music). Its length is known
 // from loading, so completion follows the engine's clock, not the mixer.
 class Sound {
  public:
   std::string path;
   bool stream = false;
+  // Loaded with loadSoundAfterFirstFrame and not decoded yet.
+  bool pending = false;
   double lengthMs = 0;
-  std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, Mix_FreeChunk};
-  std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music{nullptr, Mix_FreeMusic};
+  std::unique_ptr<Mix_Chunk, void (*)(Mix_Chunk*)> chunk{nullptr, freeChunk};
+  std::unique_ptr<Mix_Music, void (*)(Mix_Music*)> music{nullptr, freeMusic};
 };
 
 namespace {
@@ -38,6 +47,12 @@ struct Playing {
   SoundPtr sound;
   double endMs = 0;  // engine time at which it ends or is cut off
   std::function<void(bool)> onComplete;
+  // A pending sound's channel: its time runs from startMs, its end and its
+  // start on the mixer wait for the decoding.
+  bool waiting = false;
+  double startMs = 0;
+  int loops = 0;
+  double duration = 0;
 };
 
 struct Device {
@@ -45,6 +60,7 @@ struct Device {
   bool open = false;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
+  std::vector<std::weak_ptr<Sound>> pending;  // loaded for after the first frame
 };
 
 void halt(int channel);
@@ -56,6 +72,7 @@ struct EngineAudio : engine::internal::ModuleState {
   std::vector<std::string> log;
   float volume = 1;
   bool hooked = false;  // the frame and teardown hooks are in place
+  bool frameShown = false;  // the engine has drawn a frame
   ~EngineAudio() override { haltAll(); }
   void haltAll() {
     for (int ch = 1; ch <= kStreamChannel; ++ch) {
@@ -69,23 +86,28 @@ Device& device() {
   return d;
 }
 
+// The mixer's functions, once the device is open (it opens only with them).
+const MixerLibrary& mixer() { return *mixerLibrary(nullptr); }
+
 void applyVolume(float v) {
   if (!device().open) return;
   int level = static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
-  Mix_MasterVolume(level);
-  Mix_VolumeMusic(level);
+  mixer().masterVolume(level);
+  mixer().volumeMusic(level);
 }
 
 void halt(int channel) {
   if (!device().open) return;
   if (channel == kStreamChannel) {
-    Mix_HaltMusic();
+    mixer().haltMusic();
   } else {
-    Mix_HaltChannel(channel - 1);
+    mixer().haltChannel(channel - 1);
   }
 }
 
 void update(const FrameEvent& e);
+void decode(Sound& sound);
+void startWaiting(EngineAudio& a);
 
 // The state of the current engine (a new engine starts from silence), or
 // null when no engine exists.
@@ -122,6 +144,16 @@ void update(const FrameEvent& e) {
   EngineAudio* state = current();
   if (!state) return;
   EngineAudio& a = *state;
+  // From the second frame on the first one has been drawn: what was kept
+  // back for it is decoded now and what waited for it starts.
+  if (e.frame >= 2 && !a.frameShown) {
+    a.frameShown = true;
+    std::vector<std::weak_ptr<Sound>> pending = std::move(device().pending);
+    device().pending.clear();
+    for (const auto& weak : pending)
+      if (SoundPtr sound = weak.lock(); sound && sound->pending) decode(*sound);
+    startWaiting(a);
+  }
   // Gather first: a completion may start or stop other sounds.
   std::vector<int> due;
   for (int ch = 1; ch <= kStreamChannel; ++ch) {
@@ -141,19 +173,27 @@ bool ensureDevice() {
     print(std::string("Audio: no device (") + SDL_GetError() + "), sound is off");
     return false;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    print(std::string("Audio: no device (") + Mix_GetError() + "), sound is off");
+  const char* why = nullptr;
+  const MixerLibrary* lib = mixerLibrary(&why);
+  if (!lib) {
+    print(std::string("Audio: no device (") + why + "), sound is off");
     return false;
   }
-  Mix_AllocateChannels(kChunkChannels);
+  lib->init(MIX_INIT_MP3 | MIX_INIT_OGG);
+  if (lib->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    print(std::string("Audio: no device (") + SDL_GetError() + "), sound is off");
+    return false;
+  }
+  lib->allocateChannels(kChunkChannels);
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  lib->querySpec(&freq, &format, &channels);
   d.frequency = freq;
   d.format = format;
   d.channels = channels;
   d.open = true;
+  // A volume set before the device opened takes effect now.
+  if (EngineAudio* a = engine::internal::moduleState<EngineAudio>()) applyVolume(a->volume);
   return true;
 }
 
@@ -165,21 +205,55 @@ double chunkLengthMs(const Mix_Chunk* chunk) {
   return frames * 1000.0 / d.frequency;
 }
 
+void decode(Sound& sound) {
+  sound.pending = false;
+  if (!ensureDevice()) return;  // silent, and already said so once
+  const std::string file = platform::assetPath(sound.path).string();
+  if (sound.stream) {
+    sound.music.reset(mixer().loadMus(file.c_str()));
+    if (sound.music) sound.lengthMs = std::max(0.0, mixer().musicDuration(sound.music.get()) * 1000.0);
+  } else {
+    sound.chunk.reset(mixer().loadWavRw(SDL_RWFromFile(file.c_str(), "rb"), 1));
+    if (sound.chunk) sound.lengthMs = chunkLengthMs(sound.chunk.get());
+  }
+  if (!sound.chunk && !sound.music) print("Sound not found: " + sound.path);
+}
+
 SoundPtr load(const std::string& path, bool stream) {
   auto sound = std::make_shared<Sound>();
   sound->path = path;
   sound->stream = stream;
-  if (!ensureDevice()) return sound;  // silent, and already said so once
-  const std::string file = platform::assetPath(path).string();
-  if (stream) {
-    sound->music.reset(Mix_LoadMUS(file.c_str()));
-    if (sound->music) sound->lengthMs = std::max(0.0, Mix_MusicDuration(sound->music.get()) * 1000.0);
-  } else {
-    sound->chunk.reset(Mix_LoadWAV(file.c_str()));
-    if (sound->chunk) sound->lengthMs = chunkLengthMs(sound->chunk.get());
-  }
-  if (!sound->chunk && !sound->music) print("Sound not found: " + path);
+  decode(*sound);
   return sound;
+}
+
+// When a sound started at startMs ends or is cut off.
+double endOf(const Sound& sound, double startMs, int loops, double duration) {
+  double end = loops < 0 ? std::numeric_limits<double>::infinity() : startMs + sound.lengthMs * (loops + 1);
+  if (duration > 0) end = std::min(end, startMs + duration);
+  return end;
+}
+
+void startOnMixer(int channel, const Sound& sound, int loops) {
+  if (!device().open) return;
+  if (sound.chunk) {
+    mixer().playChannelTimed(channel - 1, sound.chunk.get(), loops, -1);
+  } else if (sound.music) {
+    mixer().playMusic(sound.music.get(), loops < 0 ? -1 : loops + 1);
+  }
+}
+
+// The channels whose sound waited for its decoding: their end counts from
+// when they were asked to play.
+void startWaiting(EngineAudio& a) {
+  for (int ch = 1; ch <= kStreamChannel; ++ch) {
+    Playing& p = a.channels[ch];
+    if (!p.active || !p.waiting) continue;
+    if (p.sound->pending) decode(*p.sound);
+    p.waiting = false;
+    p.endMs = endOf(*p.sound, p.startMs, p.loops, p.duration);
+    startOnMixer(ch, *p.sound, p.loops);
+  }
 }
 
 // A free channel; when all are busy, the one that would end first is
@@ -197,6 +271,16 @@ int freeChunkChannel(EngineAudio& a) {
 }  // namespace
 
 SoundPtr loadSound(const std::string& path) { return load(path, false); }
+
+SoundPtr loadSoundAfterFirstFrame(const std::string& path) {
+  EngineAudio* a = current();
+  if (!a || a->frameShown) return load(path, false);
+  auto sound = std::make_shared<Sound>();
+  sound->path = path;
+  sound->pending = true;
+  device().pending.push_back(sound);
+  return sound;
+}
 SoundPtr loadStream(const std::string& path) { return load(path, true); }
 
 int play(const SoundPtr& sound, PlayOptions options) {
@@ -209,22 +293,21 @@ int play(const SoundPtr& sound, PlayOptions options) {
   if (channel == kStreamChannel) finish(kStreamChannel, false);  // one stream at a time
 
   const double now = runtime::getTimer();
-  double end = options.loops < 0 ? std::numeric_limits<double>::infinity()
-                                 : now + sound->lengthMs * (options.loops + 1);
-  if (options.duration > 0) end = std::min(end, now + options.duration);
-
-  if (device().open) {
-    if (sound->chunk) {
-      Mix_PlayChannel(channel - 1, sound->chunk.get(), options.loops);
-    } else if (sound->music) {
-      Mix_PlayMusic(sound->music.get(), options.loops < 0 ? -1 : options.loops + 1);
-    }
-  }
+  if (sound->pending && a.frameShown) decode(*sound);
   Playing& p = a.channels[channel];
   p.active = true;
   p.sound = sound;
-  p.endMs = end;
   p.onComplete = std::move(options.onComplete);
+  p.startMs = now;
+  p.loops = options.loops;
+  p.duration = options.duration;
+  p.waiting = sound->pending;
+  if (p.waiting) {
+    p.endMs = std::numeric_limits<double>::infinity();  // known once decoded
+  } else {
+    p.endMs = endOf(*sound, now, options.loops, options.duration);
+    startOnMixer(channel, *sound, options.loops);
+  }
   return channel;
 }
 
@@ -269,8 +352,15 @@ void clearPlayLog() {
 
 namespace internal {
 bool deviceOpen() { return device().open; }
-double lengthMs(const SoundPtr& sound) { return sound ? sound->lengthMs : 0; }
-bool isSilent(const SoundPtr& sound) { return !sound || !device().open || (!sound->chunk && !sound->music); }
+double lengthMs(const SoundPtr& sound) {
+  if (sound && sound->pending) decode(*sound);
+  return sound ? sound->lengthMs : 0;
+}
+bool isSilent(const SoundPtr& sound) {
+  if (sound && sound->pending) decode(*sound);
+  return !sound || !device().open || (!sound->chunk && !sound->music);
+}
+bool isPending(const SoundPtr& sound) { return sound && sound->pending; }
 }  // namespace internal
 
 }  // namespace engine::audio

@@ -15,6 +15,11 @@ using SoundPtr = std::shared_ptr<Sound>;
 // a silent sound (and one console line), never null.
 SoundPtr loadSound(const std::string& path);
 SoundPtr loadStream(const std::string& path);
+// As loadSound, but before the engine has drawn its first frame the decoding
+// (and the opening of the device) waits until that frame is shown, so that
+// they do not hold it back. A sound played meanwhile counts its time from
+// the play, as any other, and is heard from the next frame on.
+SoundPtr loadSoundAfterFirstFrame(const std::string& path);
 
 struct PlayOptions {
   int loops = 0;          // extra passes; -1 = forever

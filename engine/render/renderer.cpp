@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/render/geometry.h"
+#include "engine/render/gradient_fill.h"
 
 namespace engine::render {
 namespace {
@@ -280,6 +281,19 @@ void Renderer::fillTriangles(const std::vector<Point>& points, const std::vector
     clearIfPending();
     if (shapes_.draw(shapeVertices_.data(), static_cast<int>(shapeVertices_.size()), indices.data(),
                      static_cast<int>(indices.size()), targetWidth_, targetHeight_)) {
+      ++stats_.copies;
+      return;
+    }
+  }
+  if (software_ && surface_ && gradientRows_ &&
+      isRowGradientRect(shapeVertices_.data(), static_cast<int>(shapeVertices_.size()), indices.data(),
+                        static_cast<int>(indices.size()))) {
+    // A backdrop's gradient: each row is one colour.
+    flush();
+    clearIfPending();
+    SDL_RenderFlush(sdl_);  // what came before is on the surface
+    if (fillRowGradient(*surface_, drawableArea(), shapeVertices_.data(), static_cast<int>(shapeVertices_.size()),
+                        indices.data(), static_cast<int>(indices.size()))) {
       ++stats_.copies;
       return;
     }

@@ -69,6 +69,9 @@ class Renderer {
   // default; the pixels are the same either way).
   void setTargetSurface(SDL_Surface* surface) { surface_ = surface; }
   void setBlendsStacksInOnePass(bool on) { blendsStacks_ = on; }
+  // With it too, a large rectangle whose colour changes from top to bottom
+  // only is filled row by row (on by default; the pixels are the same).
+  void setFillsGradientsByRow(bool on) { gradientRows_ = on; }
 
  private:
   struct Context {
@@ -123,6 +126,7 @@ class Renderer {
   bool clearPending_ = false;
   bool cachesShapes_ = true;
   bool blendsStacks_ = true;
+  bool gradientRows_ = true;
   SDL_Surface* surface_ = nullptr;
   // The content area on the target, outside which nothing is drawn (none
   // when it fills the target).

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/gradient_fill.h"
+
 namespace engine::render {
 namespace {
 constexpr std::uint64_t kKeepFrames = 90;
@@ -119,21 +121,25 @@ bool ShapeCache::fill(Entry& entry) {
   const SDL_Rect& place = entry.place;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, place.w, place.h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!surface) return false;
-  SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
-  bool ok = filler != nullptr;
-  if (ok) {
-    // At the whole pixels the filler would use in place, moved by whole
-    // pixels, so every pixel is covered (and coloured) as it would be there.
-    std::vector<SDL_Vertex> moved = entry.vertices;
-    for (SDL_Vertex& v : moved) {
-      v.position.x = static_cast<float>(wholePixel(v.position.x) - place.x);
-      v.position.y = static_cast<float>(wholePixel(v.position.y) - place.y);
+  // At the whole pixels the filler would use in place, moved by whole
+  // pixels, so every pixel is covered (and coloured) as it would be there.
+  std::vector<SDL_Vertex> moved = entry.vertices;
+  for (SDL_Vertex& v : moved) {
+    v.position.x = static_cast<float>(wholePixel(v.position.x) - place.x);
+    v.position.y = static_cast<float>(wholePixel(v.position.y) - place.y);
+  }
+  const int count = static_cast<int>(moved.size()), indexCount = static_cast<int>(entry.indices.size());
+  // A backdrop's gradient goes row by row, with the filler's bytes.
+  bool ok = fillRowGradient(*surface, {0, 0, place.w, place.h}, moved.data(), count, entry.indices.data(), indexCount);
+  if (!ok) {
+    SDL_Renderer* filler = SDL_CreateSoftwareRenderer(surface);
+    ok = filler != nullptr;
+    if (ok) {
+      SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
+      ok = SDL_RenderGeometry(filler, nullptr, moved.data(), count, entry.indices.data(), indexCount) == 0;
+      SDL_RenderFlush(filler);
+      SDL_DestroyRenderer(filler);
     }
-    SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
-    ok = SDL_RenderGeometry(filler, nullptr, moved.data(), static_cast<int>(moved.size()), entry.indices.data(),
-                            static_cast<int>(entry.indices.size())) == 0;
-    SDL_RenderFlush(filler);
-    SDL_DestroyRenderer(filler);
   }
   if (ok) {
     entry.texture = SDL_CreateTextureFromSurface(target_, surface);

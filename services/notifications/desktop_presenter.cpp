@@ -3,7 +3,10 @@
 #include "engine/core/log.h"
 
 #ifdef VOXA_HAVE_LIBNOTIFY
+#include <dlfcn.h>
 #include <libnotify/notify.h>
+
+#include <mutex>
 #endif
 
 namespace services::notifications {
@@ -13,18 +16,66 @@ namespace {
 constexpr const char* kDaemonName = "org.freedesktop.Notifications";
 constexpr int kBusTimeoutMs = 1000;
 
+// libnotify (with the GIO and picture libraries it brings) is opened at the
+// first notification rather than at the program's start, which it would slow
+// by milliseconds; without it notifications are not shown and nothing fails.
+struct NotifyLibrary {
+  gboolean (*init)(const char*);
+  void (*uninit)();
+  NotifyNotification* (*notificationNew)(const char*, const char*, const char*);
+  gboolean (*notificationShow)(NotifyNotification*, GError**);
+  GDBusConnection* (*busGetSync)(GBusType, GCancellable*, GError**);
+  GVariant* (*connectionCallSync)(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                                  const GVariantType*, GDBusCallFlags, gint, GCancellable*, GError**);
+};
+
+template <class F>
+bool bind(void* handle, const char* name, F& out) {
+  out = reinterpret_cast<F>(::dlsym(handle, name));
+  return out != nullptr;
+}
+
+// Opened once; null when it cannot be (the reason in `why`).
+const NotifyLibrary* notifyLibrary(std::string& why) {
+  static NotifyLibrary lib{};
+  static const NotifyLibrary* opened = nullptr;
+  static std::string failure;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* handle = ::dlopen("libnotify.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      const char* error = ::dlerror();
+      failure = std::string("libnotify could not be opened: ") + (error ? error : "unknown");
+      return;
+    }
+    // The two bus calls come from GIO, which libnotify loads.
+    if (bind(handle, "notify_init", lib.init) && bind(handle, "notify_uninit", lib.uninit) &&
+        bind(handle, "notify_notification_new", lib.notificationNew) &&
+        bind(handle, "notify_notification_show", lib.notificationShow) &&
+        bind(handle, "g_bus_get_sync", lib.busGetSync) &&
+        bind(handle, "g_dbus_connection_call_sync", lib.connectionCallSync)) {
+      opened = &lib;  // kept open for the rest of the run
+    } else {
+      failure = "the libnotify found lacks a function the game uses";
+      ::dlclose(handle);
+    }
+  });
+  why = failure;
+  return opened;
+}
+
 // Whether a notification daemon owns its bus name or can be started for it.
 // Asked before every show, so that a session without one never makes libnotify
 // wait for a daemon that will not come.
-bool daemonAvailable() {
+bool daemonAvailable(const NotifyLibrary& lib) {
   GError* error = nullptr;
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  GDBusConnection* bus = lib.busGetSync(G_BUS_TYPE_SESSION, nullptr, &error);
   if (!bus) {
     if (error) g_error_free(error);
     return false;
   }
   bool available = false;
-  GVariant* owned = g_dbus_connection_call_sync(
+  GVariant* owned = lib.connectionCallSync(
       bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
       g_variant_new("(s)", kDaemonName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NONE, kBusTimeoutMs, nullptr,
       nullptr);
@@ -35,7 +86,7 @@ bool daemonAvailable() {
     g_variant_unref(owned);
   }
   if (!available) {
-    GVariant* names = g_dbus_connection_call_sync(
+    GVariant* names = lib.connectionCallSync(
         bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListActivatableNames",
         nullptr, G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kBusTimeoutMs, nullptr, nullptr);
     if (names) {
@@ -54,16 +105,21 @@ bool daemonAvailable() {
 class LibnotifyPresenter : public NotificationPresenter {
  public:
   ~LibnotifyPresenter() override {
-    if (initialised_) notify_uninit();
+    if (initialised_) lib_->uninit();
   }
 
   bool show(const std::string& title, const std::string& text) override {
-    if (!daemonAvailable()) return unavailable("no notification daemon");
-    if (!initialised_) initialised_ = notify_init(kNotificationTitle);
+    if (!lib_) {
+      std::string why;
+      lib_ = notifyLibrary(why);
+      if (!lib_) return unavailable(why);
+    }
+    if (!daemonAvailable(*lib_)) return unavailable("no notification daemon");
+    if (!initialised_) initialised_ = lib_->init(kNotificationTitle);
     if (!initialised_) return unavailable("libnotify could not start");
-    NotifyNotification* n = notify_notification_new(title.c_str(), text.c_str(), nullptr);
+    NotifyNotification* n = lib_->notificationNew(title.c_str(), text.c_str(), nullptr);
     GError* error = nullptr;
-    const bool shown = notify_notification_show(n, &error);
+    const bool shown = lib_->notificationShow(n, &error);
     g_object_unref(n);
     if (!shown) {
       std::string why = error && error->message ? error->message : "refused";
@@ -79,6 +135,7 @@ class LibnotifyPresenter : public NotificationPresenter {
     warned_ = true;
     return false;
   }
+  const NotifyLibrary* lib_ = nullptr;
   bool initialised_ = false;
   bool warned_ = false;
 };

@@ -1,18 +1,10 @@
 #include "services/web/http_get.h"
 
-#include <curl/curl.h>
-
-#include <mutex>
-
 #include "services/online/jid.h"
+#include "services/web/curl_library.h"
 
 namespace services::web {
 namespace {
-
-void initialiseCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string hostOf(const std::string& hostAndPort) {
   if (!hostAndPort.empty() && hostAndPort.front() == '[') return hostAndPort.substr(1, hostAndPort.find(']') - 1);
@@ -26,6 +18,7 @@ std::string schemeFor(const std::string& hostAndPort) {
 }
 
 struct HttpGet::Impl {
+  const CurlLibrary* curl = nullptr;  // opened at the first request
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
   std::string body;
@@ -45,21 +38,18 @@ struct HttpGet::Impl {
 
   void drop() {
     if (easy) {
-      curl_multi_remove_handle(multi, easy);
-      curl_easy_cleanup(easy);
+      curl->multi_remove_handle(multi, easy);
+      curl->easy_cleanup(easy);
       easy = nullptr;
     }
   }
 };
 
-HttpGet::HttpGet() : impl_(std::make_unique<Impl>()) {
-  initialiseCurl();
-  impl_->multi = curl_multi_init();
-}
+HttpGet::HttpGet() : impl_(std::make_unique<Impl>()) {}
 
 HttpGet::~HttpGet() {
   impl_->drop();
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
 }
 
 bool HttpGet::busy() const { return impl_->easy != nullptr || impl_->refused.has_value(); }
@@ -77,22 +67,27 @@ void HttpGet::start(const std::string& url, std::chrono::milliseconds timeout) {
     impl_->refused = HttpReply{.networkError = true, .error = "plain http only to loopback"};
     return;
   }
-  CURL* easy = curl_easy_init();
+  if (!impl_->multi) {
+    impl_->curl = curlLibrary();
+    if (impl_->curl) impl_->multi = impl_->curl->multi_init();
+  }
+  const CurlLibrary* curl = impl_->curl;
+  CURL* easy = impl_->multi ? curl->easy_init() : nullptr;
   if (!easy) {
     impl_->refused = HttpReply{.networkError = true, .error = "no request could be made"};
     return;
   }
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, impl_.get());
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl->easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, https ? "https" : "http");
+  curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+  curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onData);
+  curl->easy_setopt(easy, CURLOPT_WRITEDATA, impl_.get());
+  curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   impl_->easy = easy;
-  curl_multi_add_handle(impl_->multi, easy);
+  curl->multi_add_handle(impl_->multi, easy);
 }
 
 std::optional<HttpReply> HttpGet::step() {
@@ -102,17 +97,18 @@ std::optional<HttpReply> HttpGet::step() {
     return reply;
   }
   if (!impl_->easy) return std::nullopt;
+  const CurlLibrary* curl = impl_->curl;
   int running = 0;
-  curl_multi_perform(impl_->multi, &running);
+  curl->multi_perform(impl_->multi, &running);
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(impl_->multi, &queued)) {
+  while (CURLMsg* msg = curl->multi_info_read(impl_->multi, &queued)) {
     if (msg->msg != CURLMSG_DONE || msg->easy_handle != impl_->easy) continue;
     HttpReply reply;
     if (msg->data.result != CURLE_OK) {
       reply.networkError = true;
-      reply.error = impl_->tooBig ? "the reply is too long" : curl_easy_strerror(msg->data.result);
+      reply.error = impl_->tooBig ? "the reply is too long" : curl->easy_strerror(msg->data.result);
     } else {
-      curl_easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &reply.status);
+      curl->easy_getinfo(impl_->easy, CURLINFO_RESPONSE_CODE, &reply.status);
       reply.body = std::move(impl_->body);
     }
     impl_->drop();

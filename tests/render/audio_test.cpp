@@ -163,6 +163,63 @@ TEST_F(Audio, AMissingFileIsASilentSoundThatStillCompletes) {
   EXPECT_TRUE(done);
 }
 
+// A sound kept back for the first frame: nothing is decoded until that frame
+// has been drawn, yet its end counts from the play, so completion comes when
+// it would have had it been decoded at once.
+TEST_F(Audio, ASoundKeptForTheFirstFrameIsDecodedAfterItAndKeepsItsTiming) {
+  const fs::path wav = writeWav("kept_back.wav", 500);
+  auto sound = audio::loadSoundAfterFirstFrame(wav.string());
+  auto missing = audio::loadSoundAfterFirstFrame("sounds/no-such-kept-sound.mp3");
+  EXPECT_TRUE(audio::internal::isPending(sound));
+  double endedAt = -1;
+  audio::PlayOptions options;
+  options.onComplete = [&](bool done) { endedAt = done ? engine.nowMs() : -2; };
+  const int channel = audio::play(sound, options);
+  ASSERT_GT(channel, 0);
+  EXPECT_EQ(audio::playLog(), std::vector<std::string>{wav.string()});
+  engine.stepFrame();  // the first frame: drawn with nothing decoded
+  EXPECT_TRUE(audio::internal::isPending(sound));
+  EXPECT_TRUE(audio::internal::isPending(missing));
+  EXPECT_FALSE(console.contains("Sound not found: sounds/no-such-kept-sound.mp3"));
+  engine.stepFrame();
+  EXPECT_FALSE(audio::internal::isPending(sound));
+  EXPECT_FALSE(audio::internal::isPending(missing));
+  EXPECT_TRUE(console.contains("Sound not found: sounds/no-such-kept-sound.mp3"));
+  EXPECT_NEAR(audio::internal::lengthMs(sound), 500, 1);
+  EXPECT_TRUE(audio::isPlaying(channel));
+  runUntil(600);
+  EXPECT_GE(endedAt, 500 - 1e-6);
+  EXPECT_LE(endedAt, 500 + kFrameMs);
+
+  // Once a frame has been shown, such a sound is decoded at once.
+  auto later = audio::loadSoundAfterFirstFrame(wav.string());
+  EXPECT_FALSE(audio::internal::isPending(later));
+  EXPECT_NEAR(audio::internal::lengthMs(later), 500, 1);
+}
+
+// A cap set at the play still counts from the play when the decoding waited,
+// and a stop before the decoding ends it without a later completion.
+TEST_F(Audio, AKeptBackSoundsCapAndStopCountFromThePlay) {
+  const fs::path wav = writeWav("kept_long.wav", 2000);
+  auto sound = audio::loadSoundAfterFirstFrame(wav.string());
+  std::vector<std::string> results;
+  audio::PlayOptions capped;
+  capped.duration = 300;
+  capped.onComplete = [&](bool done) {
+    results.push_back((done ? "capped at " : "stopped at ") + std::to_string(engine.nowMs()));
+  };
+  audio::play(sound, capped);
+  audio::PlayOptions stopped;
+  stopped.onComplete = [&](bool done) { results.push_back(done ? "done" : "stopped"); };
+  const int second = audio::play(sound, stopped);
+  audio::stop(second);
+  runUntil(3000);
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0], "stopped");
+  // Frame 9's time is exactly 300 ms: the cap, from the play at 0.
+  EXPECT_EQ(results[1], "capped at " + std::to_string(300.0));
+}
+
 TEST(AudioEngines, ANewEngineStartsSilentAndDropsTheOldEnginesCallbacks) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setConsoleEcho(false);

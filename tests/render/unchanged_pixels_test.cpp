@@ -16,6 +16,8 @@
 #include "engine/display/display.h"
 #include "engine/render/blend_stack.h"
 #include "engine/render/canvas.h"
+#include "engine/render/gradient_fill.h"
+#include "app/boot_screen.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_kit.h"
 #include "lobby/lobby_screens.h"
@@ -54,6 +56,7 @@ class UnchangedPixelsTest : public test::GameTest {
       ASSERT_TRUE(p.quick && p.plain);
       p.plain->renderer().setBlendsStacksInOnePass(false);
       p.plain->renderer().setCachesLargeShapes(false);
+      p.plain->renderer().setFillsGradientsByRow(false);
       pairs.push_back(std::move(p));
     }
   }
@@ -131,6 +134,95 @@ TEST_F(UnchangedPixelsTest, RunnerLevelThreesStartWhileTheCameraEases) {
   EXPECT_EQ(differing, 0) << "frames that differ of " << frames;
   // The background is found as it drifts: it is kept as a picture by the end.
   EXPECT_GT(pairs.front().quick->renderer().shapes().size(), 0u);
+}
+
+TEST_F(UnchangedPixelsTest, TheBootScreensGradientAsItFadesIn) {
+  app::runBootScreen();
+  // The first frame (its gradient filled in place), the next (kept as a
+  // picture from then on) and the logos and title fading in over it.
+  for (int frame = 0; frame < 8; ++frame) {
+    advanceFrames(frame < 2 ? 1 : 5);
+    EXPECT_EQ(drawAndCompare(), 0) << "rows that differ in frame " << frame;
+  }
+}
+
+// The gradient filled row by row against SDL filling the two triangles, over
+// a target whose every pixel differs, in each 32-bit layout a target may
+// have: rectangles at fractions of pixels, partly or wholly off the target,
+// mirrored, clipped, with colours far apart or nearly one.
+TEST(GradientFillTest, WritesTheBytesOfTheTrianglesFiller) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](std::uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % range;
+  };
+  const Uint32 formats[] = {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888};
+  static const int kFan[6] = {0, 1, 2, 0, 2, 3};
+  int filled = 0;
+  for (Uint32 format : formats) {
+    for (int c = 0; c < 60; ++c) {
+      SCOPED_TRACE(std::string(SDL_GetPixelFormatName(format)) + " case " + std::to_string(c));
+      const int w = 150 + static_cast<int>(next(400)), h = 150 + static_cast<int>(next(500));
+      float x0 = -300 + next(6000) / 10.0f, y0 = -300 + next(6000) / 10.0f;
+      float x1 = x0 + 130 + next(9000) / 10.0f, y1 = y0 + 130 + next(9000) / 10.0f;
+      if (c % 5 == 1) std::swap(x0, x1);  // mirrored across
+      if (c % 7 == 2) std::swap(y0, y1);  // upside down
+      const SDL_Color top{Uint8(next(256)), Uint8(next(256)), Uint8(next(256)), 255};
+      // Now and then nearly one colour: a step of one in one channel.
+      const SDL_Color bottom = c % 6 == 3 ? SDL_Color{top.r, top.g, Uint8(top.b ^ 1), 255}
+                                          : SDL_Color{Uint8(next(256)), Uint8(next(256)), Uint8(next(256)), 255};
+      const SDL_Vertex v[4] = {{{x0, y0}, top, {0, 0}}, {{x1, y0}, top, {0, 0}}, {{x1, y1}, bottom, {0, 0}},
+                               {{x0, y1}, bottom, {0, 0}}};
+      SDL_Rect clip{0, 0, w, h};
+      if (c % 4 == 0) clip = {static_cast<int>(next(w / 2)), static_cast<int>(next(h / 2)), w / 2, h / 2};
+      SDL_Surface* plain = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+      SDL_Surface* rows = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+      ASSERT_TRUE(plain && rows);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const Uint32 noise = next(1u << 24) * 251u + static_cast<Uint32>(x);
+          std::memcpy(static_cast<Uint8*>(plain->pixels) + y * plain->pitch + 4 * x, &noise, 4);
+          std::memcpy(static_cast<Uint8*>(rows->pixels) + y * rows->pitch + 4 * x, &noise, 4);
+        }
+      SDL_Renderer* filler = SDL_CreateSoftwareRenderer(plain);
+      ASSERT_TRUE(filler);
+      SDL_RenderSetClipRect(filler, &clip);
+      SDL_SetRenderDrawBlendMode(filler, SDL_BLENDMODE_BLEND);
+      ASSERT_EQ(SDL_RenderGeometry(filler, nullptr, v, 4, kFan, 6), 0);
+      SDL_RenderFlush(filler);
+      SDL_DestroyRenderer(filler);
+      if (render::fillRowGradient(*rows, clip, v, 4, kFan, 6)) {
+        ++filled;
+        EXPECT_EQ(differingRows(*plain, *rows), 0);
+      }
+      SDL_FreeSurface(plain);
+      SDL_FreeSurface(rows);
+    }
+  }
+  // Left to the filler only when too little of it shows.
+  EXPECT_GT(filled, 150);
+}
+
+TEST(GradientFillTest, LeavesOtherShapesToTheFiller) {
+  static const int kFan[6] = {0, 1, 2, 0, 2, 3};
+  const SDL_Color a{10, 20, 30, 255}, b{200, 100, 50, 255}, translucent{200, 100, 50, 128};
+  auto quad = [](SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_FPoint p3, SDL_Color c0, SDL_Color c1,
+                 SDL_Color c2, SDL_Color c3) {
+    return std::vector<SDL_Vertex>{{p0, c0, {0, 0}}, {p1, c1, {0, 0}}, {p2, c2, {0, 0}}, {p3, c3, {0, 0}}};
+  };
+  const std::vector<SDL_Vertex> gradient = quad({0, 0}, {300, 0}, {300, 300}, {0, 300}, a, a, b, b);
+  EXPECT_TRUE(render::isRowGradientRect(gradient.data(), 4, kFan, 6));
+  const std::vector<std::vector<SDL_Vertex>> others = {
+      quad({0, 0}, {300, 0}, {300, 300}, {0, 300}, a, b, b, a),                      // left to right
+      quad({0, 0}, {300, 0}, {300, 300}, {0, 300}, a, a, translucent, translucent),  // blends
+      quad({0, 0}, {300, 20}, {300, 320}, {0, 300}, a, a, b, b),                     // turned
+      quad({0, 0}, {100, 0}, {100, 100}, {0, 100}, a, a, b, b),                      // small
+      quad({0, 0}, {300, 0}, {300, 300}, {0, 300}, a, a, a, a),                      // one colour
+  };
+  for (const auto& shape : others) EXPECT_FALSE(render::isRowGradientRect(shape.data(), 4, kFan, 6));
+  static const int kOtherFan[6] = {0, 1, 3, 1, 2, 3};
+  EXPECT_FALSE(render::isRowGradientRect(gradient.data(), 4, kOtherFan, 6));
+  EXPECT_FALSE(render::isRowGradientRect(gradient.data(), 3, kFan, 3));
 }
 
 // The one-pass blend against SDL filling the rectangles one by one, over a

@@ -1,0 +1,56 @@
+#include "services/web/curl_library.h"
+
+#include <dlfcn.h>
+
+#include <mutex>
+#include <string>
+
+#include "engine/core/log.h"
+
+namespace services::web {
+namespace {
+
+template <class F>
+bool bind(void* handle, const char* name, F& out) {
+  out = reinterpret_cast<F>(::dlsym(handle, name));
+  return out != nullptr;
+}
+
+bool open(CurlLibrary& lib) {
+  void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = ::dlerror();
+    engine::print(std::string("Web requests are off: libcurl could not be opened (") + (why ? why : "unknown") + ")");
+    return false;
+  }
+  const bool all = bind(handle, "curl_global_init", lib.global_init) && bind(handle, "curl_easy_init", lib.easy_init) &&
+                   bind(handle, "curl_easy_setopt", lib.easy_setopt) &&
+                   bind(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
+                   bind(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
+                   bind(handle, "curl_easy_strerror", lib.easy_strerror) &&
+                   bind(handle, "curl_multi_init", lib.multi_init) &&
+                   bind(handle, "curl_multi_add_handle", lib.multi_add_handle) &&
+                   bind(handle, "curl_multi_remove_handle", lib.multi_remove_handle) &&
+                   bind(handle, "curl_multi_perform", lib.multi_perform) &&
+                   bind(handle, "curl_multi_info_read", lib.multi_info_read) &&
+                   bind(handle, "curl_multi_cleanup", lib.multi_cleanup);
+  if (!all) {
+    engine::print("Web requests are off: the libcurl found lacks a function the game uses");
+    ::dlclose(handle);
+    return false;
+  }
+  // Kept open for the rest of the run: its handles may outlive any one user.
+  return lib.global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+}
+
+}  // namespace
+
+const CurlLibrary* curlLibrary() {
+  static CurlLibrary lib{};
+  static bool ok = false;
+  static std::once_flag once;
+  std::call_once(once, [] { ok = open(lib); });
+  return ok ? &lib : nullptr;
+}
+
+}  // namespace services::web
