@@ -22,9 +22,10 @@ constexpr std::uint64_t kPictureKeepFrames = 90;
 // A picture counts as idle once it has not been drawn for this long (a
 // sprite that blinks is not).
 constexpr std::uint64_t kPictureIdleFrames = 30;
-// A picture decoded only for its fits is let go this many frames after its
-// last new fit (one that keeps changing size would otherwise be decoded anew
-// every frame).
+// A picture decoded only for its fits is let go at once, unless it was cut
+// from the frame before as well (a sprite that keeps changing size, which
+// would otherwise be decoded anew every frame): then it is kept until this
+// many frames after its last new fit.
 constexpr std::uint64_t kFitSourceKeepFrames = 10;
 // One fit takes at most this share of the budget; a bigger one is drawn the
 // slow way rather than pushing everything else out.
@@ -197,7 +198,6 @@ TextureRef TextureCache::cutFits(PictureEntry& picture, const std::string& asset
       return {};
     }
     pixels = {s->pixels, s->pitch, s->w, s->h};
-    picture.lastCut = frame_;
   }
   const bool made = addFit(picture, pixels, request);
   if (made && decodedNow && more) {
@@ -211,6 +211,13 @@ TextureRef TextureCache::cutFits(PictureEntry& picture, const std::string& asset
     }
   }
   if (locked) SDL_UnlockTexture(picture.ref.texture);
+  if (picture.forFits) {
+    // Several sheets asked for in one frame are never all held at once.
+    const bool again = picture.cutBefore && frame_ - picture.lastCut <= 1;
+    if (decodedNow && !again) picture.forFits.reset();
+    picture.cutBefore = true;
+    picture.lastCut = frame_;
+  }
   if (!made) return {};
   return fitted_.find(FitKey{&picture, request})->second.ref;
 }

@@ -103,9 +103,10 @@ class TextureCache {
     std::shared_ptr<SDL_Surface> pixels;
     bool readable = false;
     // Decoded only to cut fits from (no texture), kept while new fits keep
-    // being asked for (a sprite that grows), then let go.
+    // being asked for frame after frame (a sprite that grows), then let go.
     std::shared_ptr<SDL_Surface> forFits;
-    std::uint64_t lastCut = 0;
+    bool cutBefore = false;
+    std::uint64_t lastCut = 0;  // the last frame fits were cut from it decoded
     std::uint64_t lastUsed = 0;
   };
   // Picture pixels to cut a fit from, in RGBA.
