@@ -289,8 +289,8 @@ void Renderer::drawImage(const Image& image, const Context& ctx) {
   // The picture's texture is made only where it is drawn whole.
   const TextureRef facts = textures_.pictureFacts(image.path());
   const FitRequest whole{0, 0, static_cast<float>(facts.width), static_cast<float>(facts.height)};
-  if (!facts.placeholder && copyPicture(image.path(), image.localBounds(), whole, ctx, nullptr)) return;
-  quad(textures_.picture(image.path()), image.localBounds(), 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
+  if (!facts.placeholder && copyPicture(image.path(), facts, image.localBounds(), whole, ctx, nullptr)) return;
+  quad(facts.texture ? facts : textures_.picture(image.path()), image.localBounds(), 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const Context& ctx) {
@@ -309,8 +309,8 @@ void Renderer::drawSprite(const Sprite& sprite, const Context& ctx) {
   }
   const FitRequest part{frame->srcX, frame->srcY, frame->srcW, frame->srcH};
   const SequenceFits others(sprite, box, ctx.matrix);
-  if (copyPicture(path, rect, part, ctx, &others)) return;
-  const TextureRef tex = textures_.picture(path);
+  if (copyPicture(path, facts, rect, part, ctx, &others)) return;
+  const TextureRef tex = facts.texture ? facts : textures_.picture(path);
   if (tex.placeholder || tex.width <= 0 || tex.height <= 0) {
     quad(tex, rect, 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
     return;
@@ -410,8 +410,8 @@ void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, 
   }
 }
 
-bool Renderer::copyPicture(const std::string& path, const Bounds& local, const FitRequest& src, const Context& ctx,
-                           const MoreFits* more) {
+bool Renderer::copyPicture(const std::string& path, const TextureRef& facts, const Bounds& local,
+                           const FitRequest& src, const Context& ctx, const MoreFits* more) {
   if (!software_) return false;
   const auto box = unturnedPixelBox(ctx.matrix, local);
   if (!box) return copyQuarterTurned(path, local, src, ctx, more);
@@ -436,7 +436,8 @@ bool Renderer::copyPicture(const std::string& path, const Bounds& local, const F
       sameValue(src.srcY, std::round(src.srcY))) {
     sx = static_cast<int>(std::round(src.srcX));
     sy = static_cast<int>(std::round(src.srcY));
-    source = textures_.picture(path);  // copied as it stands: the whole picture is needed
+    // Copied as it stands: the whole picture is needed.
+    source = facts.texture ? facts : textures_.picture(path);
     if (!source.texture || source.placeholder) return false;
   } else {
     FitRequest request = src;

@@ -96,8 +96,10 @@ class Renderer {
   // rectangle copy; false when it must go as triangles instead (turned, not
   // the software renderer, missing picture, too big to fit). Parts fitted
   // alongside when the picture is decoded for it come from `more`.
-  bool copyPicture(const std::string& path, const Bounds& local, const FitRequest& src, const Context& ctx,
-                   const MoreFits* more);
+  // `facts` is what the texture cache knows of the picture (its texture, if
+  // made).
+  bool copyPicture(const std::string& path, const TextureRef& facts, const Bounds& local, const FitRequest& src,
+                   const Context& ctx, const MoreFits* more);
   bool copyQuarterTurned(const std::string& path, const Bounds& local, const FitRequest& src, const Context& ctx,
                          const MoreFits* more);
 

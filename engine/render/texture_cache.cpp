@@ -151,7 +151,11 @@ TextureRef TextureCache::picture(const std::string& assetPath) {
   return entry.ref.placeholder ? placeholder() : entry.ref;
 }
 
-TextureRef TextureCache::pictureFacts(const std::string& assetPath) { return pictureEntry(assetPath).ref; }
+TextureRef TextureCache::pictureFacts(const std::string& assetPath) {
+  PictureEntry& entry = pictureEntry(assetPath);
+  if (entry.ref.texture) entry.lastUsed = frame_;  // drawn with it as picture() would be
+  return entry.ref;
+}
 
 TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& request, const MoreFits* more) {
   if (request.width <= 0 || request.height <= 0 || !std::isfinite(request.srcX) || !std::isfinite(request.srcY) ||

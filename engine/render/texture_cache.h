@@ -70,7 +70,8 @@ class TextureCache {
   // the renderer itself fails).
   TextureRef picture(const std::string& assetPath);
   // What picture() would give, without making a texture: its size and
-  // whether it is missing (the texture is null unless already made).
+  // whether it is missing. The texture is null unless already made; when it
+  // is there, it counts as drawn.
   TextureRef pictureFacts(const std::string& assetPath);
   // A picture's part resampled to request.width x request.height pixels by nearest
   // texel (each pixel takes the texel under its centre), mirrored as asked:
