@@ -67,6 +67,66 @@ std::optional<PixelBox> unturnedPixelBox(const Affine& m, const Bounds& local) {
   return box;
 }
 
+// The fit a rectangle copy of `src` over `local` would ask for, as
+// copyPicture and copyQuarterTurned work it out; none where the part is
+// copied as it stands or not as a rectangle at all.
+std::optional<FitRequest> fitFor(const Affine& m, const Bounds& local, const FitRequest& src) {
+  FitRequest request = src;
+  if (const auto box = unturnedPixelBox(m, local)) {
+    const int width = static_cast<int>(std::floor(box->x1 - box->x0 + 0.5f));
+    const int height = static_cast<int>(std::floor(box->y1 - box->y0 + 0.5f));
+    const bool flipX = box->p1.x < box->p0.x, flipY = box->p1.y < box->p0.y;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    if (!flipX && !flipY && sameValue(src.srcW, static_cast<float>(width)) &&
+        sameValue(src.srcH, static_cast<float>(height)) && sameValue(src.srcX, std::round(src.srcX)) &&
+        sameValue(src.srcY, std::round(src.srcY))) {
+      return std::nullopt;
+    }
+    request.width = width;
+    request.height = height;
+    request.flipX = flipX;
+    request.flipY = flipY;
+    return request;
+  }
+  if (!(std::fabs(m.a) * local.width() + std::fabs(m.d) * local.height() < kMaxSkewPixels)) return std::nullopt;
+  const bool clockwise = m.b > 0;
+  const float sx = clockwise ? m.b : -m.b, sy = clockwise ? -m.c : m.c;
+  request.width = static_cast<int>(std::floor(std::fabs(sx) * local.width() + 0.5f));
+  request.height = static_cast<int>(std::floor(std::fabs(sy) * local.height() + 0.5f));
+  request.flipX = sx < 0;
+  request.flipY = sy < 0;
+  if (request.width <= 0 || request.height <= 0) return std::nullopt;
+  return request;
+}
+
+// Where a sprite's frame is drawn: its rectangle inside the untrimmed box.
+Bounds frameRect(const Bounds& box, const CutFrame& frame) {
+  return {box.xMin + frame.offsetX, box.yMin + frame.offsetY, box.xMin + frame.offsetX + frame.rectW,
+          box.yMin + frame.offsetY + frame.rectH};
+}
+
+// The frames of a sprite's sequence, fitted as the one shown is: a sheet
+// decoded for one of them is not decoded again for the next.
+class SequenceFits final : public MoreFits {
+ public:
+  SequenceFits(const Sprite& sprite, const Bounds& box, const Affine& m) : sprite_(sprite), box_(box), m_(m) {}
+  void add(std::vector<FitRequest>& out) const override {
+    for (const SequenceData& seq : sprite_.sequences()) {
+      if (seq.name != sprite_.sequence()) continue;
+      for (int n : seq.frames) {
+        const CutFrame& f = sprite_.sheet()->frame(n);
+        if (auto request = fitFor(m_, frameRect(box_, f), {f.srcX, f.srcY, f.srcW, f.srcH})) out.push_back(*request);
+      }
+      return;
+    }
+  }
+
+ private:
+  const Sprite& sprite_;
+  const Bounds& box_;
+  const Affine& m_;
+};
+
 }  // namespace
 
 View letterbox(int pixelWidth, int pixelHeight) {
@@ -227,26 +287,35 @@ void Renderer::drawPolygon(const Polygon& polygon, const Context& ctx) {
 void Renderer::drawLine(const Line& line, const Context& ctx) { stroke(line.points(), false, line, ctx); }
 
 void Renderer::drawImage(const Image& image, const Context& ctx) {
-  const TextureRef tex = textures_.picture(image.path());
-  const FitRequest whole{0, 0, static_cast<float>(tex.width), static_cast<float>(tex.height)};
-  if (copyPicture(image.path(), tex, image.localBounds(), whole, ctx)) return;
-  quad(tex, image.localBounds(), 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
+  // The picture's texture is made only where it is drawn whole.
+  const TextureRef facts = textures_.pictureFacts(image.path());
+  const FitRequest whole{0, 0, static_cast<float>(facts.width), static_cast<float>(facts.height)};
+  if (!facts.placeholder && copyPicture(image.path(), facts, image.localBounds(), whole, ctx, nullptr)) return;
+  quad(facts.texture ? facts : textures_.picture(image.path()), image.localBounds(), 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
 }
 
 void Renderer::drawSprite(const Sprite& sprite, const Context& ctx) {
   const CutFrame* frame = sprite.shownFrame();
   if (!frame || !sprite.sheet()) return;
-  const TextureRef tex = textures_.picture(sprite.sheet()->path());
+  const std::string& path = sprite.sheet()->path();
+  // The sheet's texture is made only where the sheet is drawn whole: a frame
+  // drawn scaled is cut from the sheet decoded for it.
+  const TextureRef facts = textures_.pictureFacts(path);
   const Bounds box = sprite.localBounds();
   // A trimmed frame: its rectangle sits inside the untrimmed box.
-  const Bounds rect{box.xMin + frame->offsetX, box.yMin + frame->offsetY,
-                    box.xMin + frame->offsetX + frame->rectW, box.yMin + frame->offsetY + frame->rectH};
+  const Bounds rect = frameRect(box, *frame);
+  if (facts.placeholder || facts.width <= 0 || facts.height <= 0) {
+    quad(textures_.picture(path), rect, 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
+    return;
+  }
+  const FitRequest part{frame->srcX, frame->srcY, frame->srcW, frame->srcH};
+  const SequenceFits others(sprite, box, ctx.matrix);
+  if (copyPicture(path, facts, rect, part, ctx, &others)) return;
+  const TextureRef tex = facts.texture ? facts : textures_.picture(path);
   if (tex.placeholder || tex.width <= 0 || tex.height <= 0) {
     quad(tex, rect, 0, 0, 1, 1, Fill::solid({1, 1, 1, 1}), ctx);
     return;
   }
-  const FitRequest part{frame->srcX, frame->srcY, frame->srcW, frame->srcH};
-  if (copyPicture(sprite.sheet()->path(), tex, rect, part, ctx)) return;
   const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
   quad(tex, rect, frame->srcX / w, frame->srcY / h, (frame->srcX + frame->srcW) / w, (frame->srcY + frame->srcH) / h,
        Fill::solid({1, 1, 1, 1}), ctx);
@@ -355,11 +424,11 @@ void Renderer::quad(const TextureRef& tex, const Bounds& b, float u0, float v0, 
   }
 }
 
-bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
-                           const Context& ctx) {
-  if (!software_ || !tex.texture || tex.placeholder) return false;
+bool Renderer::copyPicture(const std::string& path, const TextureRef& facts, const Bounds& local,
+                           const FitRequest& src, const Context& ctx, const MoreFits* more) {
+  if (!software_) return false;
   const auto box = unturnedPixelBox(ctx.matrix, local);
-  if (!box) return copyQuarterTurned(path, local, src, ctx);
+  if (!box) return copyQuarterTurned(path, local, src, ctx, more);
   const Point p0 = box->p0, p1 = box->p1;
   const float x0 = box->x0, x1 = box->x1, y0 = box->y0, y1 = box->y1;
   // Whole pixels: the top-left corner rounded and the size rounded, so that a
@@ -373,7 +442,7 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
   const int vy0 = std::max(top, area.y), vy1 = std::min(top + height, area.y + area.h);
   if (width <= 0 || height <= 0 || alpha == 0 || vx1 <= vx0 || vy1 <= vy0) return true;  // nothing shows
 
-  TextureRef source = tex;
+  TextureRef source;
   int sx = 0, sy = 0;  // the texel at the rectangle's top-left in `source`
   const bool flipX = p1.x < p0.x, flipY = p1.y < p0.y;
   if (!flipX && !flipY && sameValue(src.srcW, static_cast<float>(width)) &&
@@ -381,13 +450,16 @@ bool Renderer::copyPicture(const std::string& path, const TextureRef& tex, const
       sameValue(src.srcY, std::round(src.srcY))) {
     sx = static_cast<int>(std::round(src.srcX));
     sy = static_cast<int>(std::round(src.srcY));
+    // Copied as it stands: the whole picture is needed.
+    source = facts.texture ? facts : textures_.picture(path);
+    if (!source.texture || source.placeholder) return false;
   } else {
     FitRequest request = src;
     request.width = width;
     request.height = height;
     request.flipX = flipX;
     request.flipY = flipY;
-    source = textures_.fitted(path, request);
+    source = textures_.fitted(path, request, more);
     if (!source.texture) return false;
   }
   const SDL_Rect from{sx + vx0 - left, sy + vy0 - top, vx1 - vx0, vy1 - vy0};
@@ -469,8 +541,8 @@ void Renderer::blendStack() {
 // A picture turned by a quarter (the sideways battle layout): the software
 // renderer's textured triangles read outside the texture for such pictures,
 // so it is fitted unturned and copied turned about its centre.
-bool Renderer::copyQuarterTurned(const std::string& path, const Bounds& local,
-                                 const FitRequest& src, const Context& ctx) {
+bool Renderer::copyQuarterTurned(const std::string& path, const Bounds& local, const FitRequest& src,
+                                 const Context& ctx, const MoreFits* more) {
   const Affine& m = ctx.matrix;
   if (!(std::fabs(m.a) * local.width() + std::fabs(m.d) * local.height() < kMaxSkewPixels)) return false;
   const bool clockwise = m.b > 0;  // the picture's x axis points down the target
@@ -486,7 +558,7 @@ bool Renderer::copyQuarterTurned(const std::string& path, const Bounds& local,
   request.height = height;
   request.flipX = sx < 0;
   request.flipY = sy < 0;
-  const TextureRef source = textures_.fitted(path, request);
+  const TextureRef source = textures_.fitted(path, request, more);
   if (!source.texture) return false;
   const SDL_Rect to{static_cast<int>(std::floor(centre.x - width / 2.0f + 0.5f)),
                     static_cast<int>(std::floor(centre.y - height / 2.0f + 0.5f)), width, height};

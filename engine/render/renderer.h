@@ -97,11 +97,14 @@ class Renderer {
             const Fill& tint, const Context& ctx);
   // A picture's part (`src`, in picture pixels) shown over `local` as one
   // rectangle copy; false when it must go as triangles instead (turned, not
-  // the software renderer, missing picture, too big to fit).
-  bool copyPicture(const std::string& path, const TextureRef& tex, const Bounds& local, const FitRequest& src,
-                   const Context& ctx);
-  bool copyQuarterTurned(const std::string& path, const Bounds& local, const FitRequest& src,
-                         const Context& ctx);
+  // the software renderer, missing picture, too big to fit). Parts fitted
+  // alongside when the picture is decoded for it come from `more`.
+  // `facts` is what the texture cache knows of the picture (its texture, if
+  // made).
+  bool copyPicture(const std::string& path, const TextureRef& facts, const Bounds& local, const FitRequest& src,
+                   const Context& ctx, const MoreFits* more);
+  bool copyQuarterTurned(const std::string& path, const Bounds& local, const FitRequest& src, const Context& ctx,
+                         const MoreFits* more);
 
   // Clears the target to black, unless that was done or made needless.
   void clearIfPending();

@@ -22,6 +22,11 @@ constexpr std::uint64_t kPictureKeepFrames = 90;
 // A picture counts as idle once it has not been drawn for this long (a
 // sprite that blinks is not).
 constexpr std::uint64_t kPictureIdleFrames = 30;
+// A picture decoded only for its fits is let go at once, unless it was cut
+// from the frame before as well (a sprite that keeps changing size, which
+// would otherwise be decoded anew every frame): then it is kept until this
+// many frames after its last new fit.
+constexpr std::uint64_t kFitSourceKeepFrames = 10;
 // One fit takes at most this share of the budget; a bigger one is drawn the
 // slow way rather than pushing everything else out.
 constexpr std::size_t kFitShare = 4;
@@ -89,9 +94,24 @@ TextureRef TextureCache::placeholder() {
 TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& assetPath) {
   auto it = pictures_.find(assetPath);
   if (it != pictures_.end()) return it->second;
+  // Its size from the file's header: nothing is decoded until it is drawn.
   PictureEntry entry;
   entry.lastUsed = frame_;
-  if (auto surface = images::surface(assetPath)) {
+  const images::ImageInfo facts = images::info(assetPath);
+  entry.ref.width = facts.width;
+  entry.ref.height = facts.height;
+  entry.ref.placeholder = !facts.ok;
+  entry.textured = !facts.ok;
+  return pictures_.emplace(assetPath, std::move(entry)).first->second;
+}
+
+void TextureCache::makeTexture(PictureEntry& entry, const std::string& assetPath) {
+  if (entry.textured) return;
+  entry.textured = true;
+  // A picture decoded for its fits is not decoded again.
+  std::shared_ptr<SDL_Surface> decoded = entry.forFits ? std::move(entry.forFits) : images::surface(assetPath);
+  entry.forFits.reset();
+  if (auto surface = std::move(decoded)) {
     if (software_ && surface->format->format == SDL_PIXELFORMAT_RGBA32) {
       // A texture in the picture's own layout (the one SDL would choose for
       // it), whose pixels can be read back: no second copy is kept.
@@ -122,49 +142,101 @@ TextureCache::PictureEntry& TextureCache::pictureEntry(const std::string& assetP
     }
   }
   if (!entry.ref.texture) entry.ref.placeholder = true;
-  return pictures_.emplace(assetPath, std::move(entry)).first->second;
 }
 
 TextureRef TextureCache::picture(const std::string& assetPath) {
   PictureEntry& entry = pictureEntry(assetPath);
+  makeTexture(entry, assetPath);
   entry.lastUsed = frame_;
   return entry.ref.placeholder ? placeholder() : entry.ref;
 }
 
-TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& request) {
+TextureRef TextureCache::pictureFacts(const std::string& assetPath) {
+  PictureEntry& entry = pictureEntry(assetPath);
+  if (entry.ref.texture) entry.lastUsed = frame_;  // drawn with it as picture() would be
+  return entry.ref;
+}
+
+TextureRef TextureCache::fitted(const std::string& assetPath, const FitRequest& request, const MoreFits* more) {
   if (request.width <= 0 || request.height <= 0 || !std::isfinite(request.srcX) || !std::isfinite(request.srcY) ||
       !(request.srcW > 0 && std::isfinite(request.srcW)) || !(request.srcH > 0 && std::isfinite(request.srcH))) {
     return {};  // also keeps NaN out of the keys
   }
   PictureEntry& picture = pictureEntry(assetPath);
-  if (picture.ref.placeholder || (!picture.pixels && !picture.readable)) return {};
+  if (picture.ref.placeholder) return {};
   picture.lastUsed = frame_;
-  const FitKey key{picture.ref.texture, request};
-  auto it = fitted_.find(key);
+  auto it = fitted_.find(FitKey{&picture, request});
   if (it != fitted_.end()) {
     it->second.lastUsed = frame_;
     return it->second.ref;
   }
+  return cutFits(picture, assetPath, request, more);
+}
+
+TextureRef TextureCache::cutFits(PictureEntry& picture, const std::string& assetPath, const FitRequest& request,
+                                 const MoreFits* more) {
   const std::size_t bytes = static_cast<std::size_t>(request.width) * static_cast<std::size_t>(request.height) * 4;
-  if (bytes > kFittedBudgetBytes / kFitShare || !makeRoomFor(bytes)) return {};
-  FitEntry entry;
-  if (picture.readable) {
+  if (bytes > kFittedBudgetBytes / kFitShare) return {};
+  // Where the texels come from: the texture, the copy kept beside it, or the
+  // picture decoded for its fits alone.
+  PixelView pixels;
+  bool locked = false, decodedNow = false;
+  if (picture.ref.texture && picture.readable) {
     void* texels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(picture.ref.texture, nullptr, &texels, &pitch) != 0) return {};
-    entry.ref = makeFitted({texels, pitch, picture.ref.width, picture.ref.height}, request);
-    SDL_UnlockTexture(picture.ref.texture);
+    locked = true;
+    pixels = {texels, pitch, picture.ref.width, picture.ref.height};
+  } else if (picture.ref.texture) {
+    if (!picture.pixels || picture.pixels->format->format != SDL_PIXELFORMAT_RGBA32) return {};
+    pixels = {picture.pixels->pixels, picture.pixels->pitch, picture.pixels->w, picture.pixels->h};
   } else {
-    if (picture.pixels->format->format != SDL_PIXELFORMAT_RGBA32) return {};
-    entry.ref = makeFitted({picture.pixels->pixels, picture.pixels->pitch, picture.pixels->w, picture.pixels->h},
-                           request);
+    if (!picture.forFits) {
+      picture.forFits = images::surface(assetPath);
+      images::letGo(assetPath);  // held here only while fits are cut from it
+      decodedNow = true;
+    }
+    const SDL_Surface* s = picture.forFits.get();
+    if (!s || s->format->format != SDL_PIXELFORMAT_RGBA32) {
+      picture.forFits.reset();
+      return {};
+    }
+    pixels = {s->pixels, s->pitch, s->w, s->h};
   }
-  if (!entry.ref.texture) return {};
+  const bool made = addFit(picture, pixels, request);
+  if (made && decodedNow && more) {
+    std::vector<FitRequest> others;
+    more->add(others);
+    for (const FitRequest& other : others) {
+      if (other.width <= 0 || other.height <= 0 || fitted_.count(FitKey{&picture, other})) continue;
+      const std::size_t otherBytes = static_cast<std::size_t>(other.width) * static_cast<std::size_t>(other.height) * 4;
+      if (otherBytes > kFittedBudgetBytes / kFitShare) continue;
+      if (!addFit(picture, pixels, other)) break;
+    }
+  }
+  if (locked) SDL_UnlockTexture(picture.ref.texture);
+  if (picture.forFits) {
+    // Several sheets asked for in one frame are never all held at once.
+    const bool again = picture.cutBefore && frame_ - picture.lastCut <= 1;
+    if (decodedNow && !again) picture.forFits.reset();
+    picture.cutBefore = true;
+    picture.lastCut = frame_;
+  }
+  if (!made) return {};
+  return fitted_.find(FitKey{&picture, request})->second.ref;
+}
+
+bool TextureCache::addFit(PictureEntry& picture, const PixelView& pixels, const FitRequest& request) {
+  const std::size_t bytes = static_cast<std::size_t>(request.width) * static_cast<std::size_t>(request.height) * 4;
+  if (!makeRoomFor(bytes)) return false;
+  FitEntry entry;
+  entry.ref = makeFitted(pixels, request);
+  if (!entry.ref.texture) return false;
   entry.bytes = bytes;
   entry.lastUsed = frame_;
   fittedBytes_ += bytes;
-  fitted_.emplace(key, entry);
-  return entry.ref;
+  fitted_.emplace(FitKey{&picture, request}, entry);
+  return true;
 }
 
 TextureRef TextureCache::makeFitted(const PixelView& pixels, const FitRequest& request) {
@@ -245,9 +317,11 @@ TextureRef TextureCache::text(const Text& text, float scale) {
 }
 
 std::size_t TextureCache::bytesOf(const PictureEntry& entry) {
-  if (entry.ref.placeholder) return 0;
-  std::size_t total = static_cast<std::size_t>(entry.ref.width) * static_cast<std::size_t>(entry.ref.height) * 4;
-  if (entry.pixels) total += static_cast<std::size_t>(entry.pixels->pitch) * static_cast<std::size_t>(entry.pixels->h);
+  std::size_t total = 0;
+  if (!entry.ref.placeholder && entry.ref.texture)
+    total += static_cast<std::size_t>(entry.ref.width) * static_cast<std::size_t>(entry.ref.height) * 4;
+  for (const SDL_Surface* copy : {entry.pixels.get(), entry.forFits.get()})
+    if (copy) total += static_cast<std::size_t>(copy->pitch) * static_cast<std::size_t>(copy->h);
   return total;
 }
 
@@ -258,10 +332,10 @@ std::size_t TextureCache::pictureBytes() const {
 }
 
 void TextureCache::dropPicture(std::map<std::string, PictureEntry, std::less<>>::iterator it) {
-  // Its fits go first: a later texture may come at the same address.
-  const SDL_Texture* texture = it->second.ref.texture;
+  // Its fits go first: a later picture may come at the same address.
+  const PictureEntry* picture = &it->second;
   for (auto fit = fitted_.begin(); fit != fitted_.end();) {
-    if (fit->first.picture == texture) {
+    if (fit->first.picture == picture) {
       SDL_DestroyTexture(fit->second.ref.texture);
       fittedBytes_ -= fit->second.bytes;
       fit = fitted_.erase(fit);
@@ -280,6 +354,8 @@ void TextureCache::endFrame() {
     auto next = std::next(it);
     if (frame_ - it->second.lastUsed > kPictureKeepFrames) {
       dropPicture(it);
+    } else if (it->second.forFits && frame_ - it->second.lastCut > kFitSourceKeepFrames) {
+      it->second.forFits.reset();  // its fits are made: the picture is let go
     } else if (it->second.lastUsed + kPictureIdleFrames < frame_) {
       idleBytes += bytesOf(it->second);
     }

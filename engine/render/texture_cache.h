@@ -4,7 +4,9 @@
 // texts, and fitted pictures; pictures, texts and fitted pictures are dropped
 // when they have not been drawn for a while. On the software renderer a
 // picture's texture is the only copy of its pixels the cache keeps (fits are
-// cut from the texture itself).
+// cut from the texture itself). A picture only ever shown fitted (a sheet
+// whose frames are drawn scaled) gets no texture: it is decoded to cut its
+// fits and let go soon after, so what is kept is what is drawn.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,6 +42,16 @@ struct FitRequest {
   }
 };
 
+// Further parts of the same picture worth fitting while it is decoded (the
+// other frames a sprite is about to show).
+class MoreFits {
+ public:
+  virtual void add(std::vector<FitRequest>& out) const = 0;
+
+ protected:
+  ~MoreFits() = default;
+};
+
 class TextureCache {
  public:
   // Fitted pictures kept at most (bytes of pixels); past it the least
@@ -57,19 +69,26 @@ class TextureCache {
   // A picture, or the placeholder when it cannot be loaded (never null unless
   // the renderer itself fails).
   TextureRef picture(const std::string& assetPath);
+  // What picture() would give, without making a texture: its size and
+  // whether it is missing. The texture is null unless already made; when it
+  // is there, it counts as drawn.
+  TextureRef pictureFacts(const std::string& assetPath);
   // A picture's part resampled to request.width x request.height pixels by nearest
   // texel (each pixel takes the texel under its centre), mirrored as asked:
   // a scaled or mirrored picture then draws as a plain 1:1 copy, which is what
   // the software renderer does fast. Empty for a missing picture, a size
-  // that is empty or over the budget, or when the renderer fails.
-  TextureRef fitted(const std::string& assetPath, const FitRequest& request);
+  // that is empty or over the budget, or when the renderer fails. When the
+  // picture has to be decoded for it, the parts `more` names are fitted from
+  // the same decoding.
+  TextureRef fitted(const std::string& assetPath, const FitRequest& request, const MoreFits* more = nullptr);
   // A text's glyphs at `scale` pixels per unit; empty when nothing is drawn.
   TextureRef text(const Text& text, float scale);
   // Ends a frame: texts and fitted pictures unused for a while are released.
   void endFrame();
 
   std::size_t pictureCount() const { return pictures_.size(); }
-  // Bytes of picture pixels held: the textures' and any copy kept beside them.
+  // Bytes of picture pixels held: the textures' and any copy kept beside them
+  // (a picture decoded for its fits included).
   std::size_t pictureBytes() const;
   std::size_t textCount() const { return texts_.size(); }
   std::size_t fittedCount() const { return fitted_.size(); }
@@ -77,12 +96,18 @@ class TextureCache {
 
  private:
   struct PictureEntry {
-    TextureRef ref;
+    TextureRef ref;  // its texture is null until the picture is drawn whole
+    bool textured = false;  // the texture was tried
     // What the texture was made from (fits are cut from it); null where the
     // texture's own pixels can be read (a streaming texture of the software
     // renderer).
     std::shared_ptr<SDL_Surface> pixels;
     bool readable = false;
+    // Decoded only to cut fits from (no texture), kept while new fits keep
+    // being asked for frame after frame (a sprite that grows), then let go.
+    std::shared_ptr<SDL_Surface> forFits;
+    bool cutBefore = false;
+    std::uint64_t lastCut = 0;  // the last frame fits were cut from it decoded
     std::uint64_t lastUsed = 0;
   };
   // Picture pixels to cut a fit from, in RGBA.
@@ -115,7 +140,7 @@ class TextureCache {
     std::uint64_t lastUsed = 0;
   };
   struct FitKey {
-    const SDL_Texture* picture;
+    const PictureEntry* picture;
     FitRequest request;
     friend bool operator<(const FitKey& l, const FitKey& r) {
       return std::tie(l.picture, l.request) < std::tie(r.picture, r.request);
@@ -128,6 +153,12 @@ class TextureCache {
   };
   TextureRef placeholder();
   PictureEntry& pictureEntry(const std::string& assetPath);
+  void makeTexture(PictureEntry& entry, const std::string& assetPath);
+  // Fits `request` (and, when the picture is decoded for it, what `more`
+  // adds) into the cache; empty when it cannot.
+  TextureRef cutFits(PictureEntry& picture, const std::string& assetPath, const FitRequest& request,
+                     const MoreFits* more);
+  bool addFit(PictureEntry& picture, const PixelView& pixels, const FitRequest& request);
   TextureRef makeFitted(const PixelView& pixels, const FitRequest& request);
   void dropPicture(std::map<std::string, PictureEntry, std::less<>>::iterator it);
   static std::size_t bytesOf(const PictureEntry& entry);

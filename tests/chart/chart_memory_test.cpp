@@ -102,10 +102,13 @@ TEST_F(ChartMemoryTest, ScrollingThroughTheLargestLineLetsGoOfWhatLeftTheView) {
   advanceFrames(1);
   const auto& view = chart::chartView();
   ASSERT_EQ(view.members.size(), 12u);
+  std::size_t most = 0;
   for (float top = 0; top <= 1200; top += 100) {
     view.scrollView->scrollToPosition(std::nullopt, -top, 0);
-    advanceFrames(5);
+    most = std::max(most, mostOver(5));
   }
+  // On the way, whatever is in view: the members' sheets are not held whole.
+  EXPECT_LE(most, petScreen + 40 * kMB) << "scrolling: " << most / kMB << " MB, pet screen " << petScreen / kMB << " MB";
   const std::size_t atBottom = pictureBytes();
   advanceFrames(static_cast<int>(engine::images::kKeepDecodedFrames) + 10);
   const std::size_t settled = pictureBytes();
