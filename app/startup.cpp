@@ -34,10 +34,14 @@ void runLoadSteps() {
        .trustedCertificate = fixedSettings().onlineServerCertificate,
        .nickname = fixedSettings().onlineNickname}));
   lobby::setUpCloudClient(fixedSettings().API_KEY, fixedSettings().SECRET_KEY);
-  lobby::setUpLobbyConnection({.transport = {.server = fixedSettings().onlineServer,
-                                             .trustedCertificate = fixedSettings().onlineServerCertificate},
-                               .accountFile = engine::platform::documentsDirectory() / kLobbyAccountsFile,
-                               .operatorName = fixedSettings().lobbyOperatorName});
+  // Filled field by field: GCC 12 takes the nested designated initialisers
+  // for reads of uninitialised strings in the release build.
+  lobby::LobbyConnectionConfig lobbyConnection;
+  lobbyConnection.transport.server = fixedSettings().onlineServer;
+  lobbyConnection.transport.trustedCertificate = fixedSettings().onlineServerCertificate;
+  lobbyConnection.accountFile = engine::platform::documentsDirectory() / kLobbyAccountsFile;
+  lobbyConnection.operatorName = fixedSettings().lobbyOperatorName;
+  lobby::setUpLobbyConnection(std::move(lobbyConnection));
   // Connects under the saved user name from the first frames on (the saves
   // are read below, before the loop first runs).
   lobby::startUpConnectCloudClient();
