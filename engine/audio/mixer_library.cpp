@@ -4,16 +4,11 @@
 
 #include <string>
 
+#include "engine/platform/shared_library.h"
+
 namespace engine::audio {
-namespace {
 
-template <class F>
-bool bind(void* handle, const char* name, F& out) {
-  out = reinterpret_cast<F>(::dlsym(handle, name));
-  return out != nullptr;
-}
-
-}  // namespace
+using platform::bindSymbol;
 
 const MixerLibrary* mixerLibrary(const char** why) {
   static MixerLibrary lib{};
@@ -26,15 +21,15 @@ const MixerLibrary* mixerLibrary(const char** why) {
     if (!handle) {
       const char* error = ::dlerror();
       failure = std::string("SDL_mixer could not be opened: ") + (error ? error : "unknown");
-    } else if (bind(handle, "Mix_Init", lib.init) && bind(handle, "Mix_OpenAudio", lib.openAudio) &&
-               bind(handle, "Mix_AllocateChannels", lib.allocateChannels) &&
-               bind(handle, "Mix_QuerySpec", lib.querySpec) && bind(handle, "Mix_LoadWAV_RW", lib.loadWavRw) &&
-               bind(handle, "Mix_LoadMUS", lib.loadMus) && bind(handle, "Mix_MusicDuration", lib.musicDuration) &&
-               bind(handle, "Mix_FreeChunk", lib.freeChunk) && bind(handle, "Mix_FreeMusic", lib.freeMusic) &&
-               bind(handle, "Mix_PlayChannelTimed", lib.playChannelTimed) &&
-               bind(handle, "Mix_PlayMusic", lib.playMusic) && bind(handle, "Mix_HaltChannel", lib.haltChannel) &&
-               bind(handle, "Mix_HaltMusic", lib.haltMusic) && bind(handle, "Mix_MasterVolume", lib.masterVolume) &&
-               bind(handle, "Mix_VolumeMusic", lib.volumeMusic)) {
+    } else if (bindSymbol(handle, "Mix_Init", lib.init) && bindSymbol(handle, "Mix_OpenAudio", lib.openAudio) &&
+               bindSymbol(handle, "Mix_AllocateChannels", lib.allocateChannels) &&
+               bindSymbol(handle, "Mix_QuerySpec", lib.querySpec) && bindSymbol(handle, "Mix_LoadWAV_RW", lib.loadWavRw) &&
+               bindSymbol(handle, "Mix_LoadMUS", lib.loadMus) && bindSymbol(handle, "Mix_MusicDuration", lib.musicDuration) &&
+               bindSymbol(handle, "Mix_FreeChunk", lib.freeChunk) && bindSymbol(handle, "Mix_FreeMusic", lib.freeMusic) &&
+               bindSymbol(handle, "Mix_PlayChannelTimed", lib.playChannelTimed) &&
+               bindSymbol(handle, "Mix_PlayMusic", lib.playMusic) && bindSymbol(handle, "Mix_HaltChannel", lib.haltChannel) &&
+               bindSymbol(handle, "Mix_HaltMusic", lib.haltMusic) && bindSymbol(handle, "Mix_MasterVolume", lib.masterVolume) &&
+               bindSymbol(handle, "Mix_VolumeMusic", lib.volumeMusic)) {
       opened = &lib;  // kept open for the rest of the run: sounds may outlive any engine
     } else {
       failure = "the SDL_mixer found lacks a function the engine uses";

@@ -1,6 +1,7 @@
 #include "services/notifications/desktop_presenter.h"
 
 #include "engine/core/log.h"
+#include "engine/platform/shared_library.h"
 
 #ifdef VOXA_HAVE_LIBNOTIFY
 #include <dlfcn.h>
@@ -29,11 +30,7 @@ struct NotifyLibrary {
                                   const GVariantType*, GDBusCallFlags, gint, GCancellable*, GError**);
 };
 
-template <class F>
-bool bind(void* handle, const char* name, F& out) {
-  out = reinterpret_cast<F>(::dlsym(handle, name));
-  return out != nullptr;
-}
+using engine::platform::bindSymbol;
 
 // Opened once; null when it cannot be (the reason in `why`).
 const NotifyLibrary* notifyLibrary(std::string& why) {
@@ -49,11 +46,11 @@ const NotifyLibrary* notifyLibrary(std::string& why) {
       return;
     }
     // The two bus calls come from GIO, which libnotify loads.
-    if (bind(handle, "notify_init", lib.init) && bind(handle, "notify_uninit", lib.uninit) &&
-        bind(handle, "notify_notification_new", lib.notificationNew) &&
-        bind(handle, "notify_notification_show", lib.notificationShow) &&
-        bind(handle, "g_bus_get_sync", lib.busGetSync) &&
-        bind(handle, "g_dbus_connection_call_sync", lib.connectionCallSync)) {
+    if (bindSymbol(handle, "notify_init", lib.init) && bindSymbol(handle, "notify_uninit", lib.uninit) &&
+        bindSymbol(handle, "notify_notification_new", lib.notificationNew) &&
+        bindSymbol(handle, "notify_notification_show", lib.notificationShow) &&
+        bindSymbol(handle, "g_bus_get_sync", lib.busGetSync) &&
+        bindSymbol(handle, "g_dbus_connection_call_sync", lib.connectionCallSync)) {
       opened = &lib;  // kept open for the rest of the run
     } else {
       failure = "the libnotify found lacks a function the game uses";

@@ -6,15 +6,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/shared_library.h"
 
 namespace services::web {
 namespace {
 
-template <class F>
-bool bind(void* handle, const char* name, F& out) {
-  out = reinterpret_cast<F>(::dlsym(handle, name));
-  return out != nullptr;
-}
+using engine::platform::bindSymbol;
 
 bool open(CurlLibrary& lib) {
   void* handle = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
@@ -23,17 +20,17 @@ bool open(CurlLibrary& lib) {
     engine::print(std::string("Web requests are off: libcurl could not be opened (") + (why ? why : "unknown") + ")");
     return false;
   }
-  const bool all = bind(handle, "curl_global_init", lib.global_init) && bind(handle, "curl_easy_init", lib.easy_init) &&
-                   bind(handle, "curl_easy_setopt", lib.easy_setopt) &&
-                   bind(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
-                   bind(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
-                   bind(handle, "curl_easy_strerror", lib.easy_strerror) &&
-                   bind(handle, "curl_multi_init", lib.multi_init) &&
-                   bind(handle, "curl_multi_add_handle", lib.multi_add_handle) &&
-                   bind(handle, "curl_multi_remove_handle", lib.multi_remove_handle) &&
-                   bind(handle, "curl_multi_perform", lib.multi_perform) &&
-                   bind(handle, "curl_multi_info_read", lib.multi_info_read) &&
-                   bind(handle, "curl_multi_cleanup", lib.multi_cleanup);
+  const bool all = bindSymbol(handle, "curl_global_init", lib.global_init) && bindSymbol(handle, "curl_easy_init", lib.easy_init) &&
+                   bindSymbol(handle, "curl_easy_setopt", lib.easy_setopt) &&
+                   bindSymbol(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
+                   bindSymbol(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
+                   bindSymbol(handle, "curl_easy_strerror", lib.easy_strerror) &&
+                   bindSymbol(handle, "curl_multi_init", lib.multi_init) &&
+                   bindSymbol(handle, "curl_multi_add_handle", lib.multi_add_handle) &&
+                   bindSymbol(handle, "curl_multi_remove_handle", lib.multi_remove_handle) &&
+                   bindSymbol(handle, "curl_multi_perform", lib.multi_perform) &&
+                   bindSymbol(handle, "curl_multi_info_read", lib.multi_info_read) &&
+                   bindSymbol(handle, "curl_multi_cleanup", lib.multi_cleanup);
   if (!all) {
     engine::print("Web requests are off: the libcurl found lacks a function the game uses");
     ::dlclose(handle);
