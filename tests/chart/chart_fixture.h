@@ -14,6 +14,7 @@
 #include "chart/chart_lines.h"
 #include "chart/chart_screen.h"
 #include "engine/storage/storage.h"
+#include "pet/pet_screen_state.h"
 #include "save/save.h"
 #include "species/catalogue.h"
 #include "species/sheet_registry.h"
@@ -34,6 +35,18 @@ inline void tapRow(test::Harness& h, int n) {
   const engine::Bounds row = v.rows[static_cast<std::size_t>(n - 1)]->contentBounds();
   const engine::Bounds clip = v.scrollView->contentBounds();
   h.tapAt(200, (std::max(row.yMin, clip.yMin) + std::min(row.yMax, clip.yMax)) / 2);
+}
+
+// The battle button, then the chart's entry once the menu has slid in,
+// then the menu's 300-ms slide-out.
+inline void openChartFromMenu(test::Harness& h) {
+  ASSERT_TRUE(h.tap(pet::build().battleButtonTouch));
+  h.advanceMs(150);
+  auto entry = h.findByName("EVOLUTION-CHART");
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(h.tap(entry));
+  h.advanceMs(350);
+  ASSERT_TRUE(chart::chartIsOpen());
 }
 
 inline void tapBack(test::Harness& h) {

@@ -43,15 +43,7 @@ class ChartMemoryTest : public test::GameTest {
     standPetScreen();
     advanceMs(4000);
   }
-  void openChart() {
-    ASSERT_TRUE(tap(pet::build().battleButtonTouch));
-    advanceMs(150);
-    auto entry = findByName("EVOLUTION-CHART");
-    ASSERT_TRUE(entry);
-    ASSERT_TRUE(tap(entry));
-    advanceMs(350);
-    ASSERT_TRUE(chart::chartIsOpen());
-  }
+  void openChart() { charttest::openChartFromMenu(*this); }
   // Pixels the pictures hold: the textures (with their fitted copies) and
   // what the image cache still keeps decoded.
   std::size_t pictureBytes() {

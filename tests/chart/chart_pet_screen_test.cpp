@@ -42,17 +42,7 @@ class ChartOverPetScreenTest : public test::GameTest {
   }
   static pet::PetScreenBuild& b() { return pet::build(); }
 
-  // The battle button, then the chart's entry once the menu has slid in,
-  // then the menu's 300-ms slide-out.
-  void openChartFromMenu() {
-    ASSERT_TRUE(tap(b().battleButtonTouch));
-    advanceMs(150);
-    auto entry = findByName("EVOLUTION-CHART");
-    ASSERT_TRUE(entry);
-    ASSERT_TRUE(tap(entry));
-    advanceMs(350);
-    ASSERT_TRUE(chart::chartIsOpen());
-  }
+  void openChartFromMenu() { charttest::openChartFromMenu(*this); }
   void tapRow(int n) { charttest::tapRow(*this, n); }
   void tapBack() { charttest::tapBack(*this); }
   std::map<std::string, std::string> savedBytes() const { return charttest::savedBytes(documents()); }

@@ -31,13 +31,6 @@ class ChatLinesTest : public LobbyScreensTest {
     online = {"an", "dana", "Bo"};
     signIn("an");
   }
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    for (const auto& o : findAllByName("messageLine")) {
-      if (auto t = std::dynamic_pointer_cast<engine::Text>(o)) out.push_back(t->text());
-    }
-    return out;
-  }
   // Where two pictures differ inside the area, or "" when they do not.
   static std::string differences(const engine::headless::Picture& a, const engine::headless::Picture& b,
                                  const Area& area = kMessageView) {

@@ -29,14 +29,6 @@ class LobbyChatTest : public LobbyScreensTest {
     signIn("an");
   }
 
-  // The texts of the message lines shown, top to bottom.
-  std::vector<std::string> lines() const {
-    std::vector<std::string> out;
-    for (const auto& o : findAllByName("messageLine")) {
-      if (auto t = std::dynamic_pointer_cast<engine::Text>(o)) out.push_back(t->text());
-    }
-    return out;
-  }
   std::vector<std::string> rows(const char* name) const {
     std::vector<std::string> out;
     for (const auto& o : findAllByName(name)) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/run_flags.h"
+#include "engine/display/text.h"
 #include "engine/native/native.h"
 #include "engine/widgets/widgets.h"
 #include "lobby/lobby.h"
@@ -44,6 +45,15 @@ class LobbyScreensTest : public LobbyTest {
   std::vector<std::string> online;  // user names in the lobby room
   std::set<std::string> taken;      // names registered elsewhere
   bool serverUp = true;             // false: nothing answers
+
+  // The texts of the chat's message lines shown, top to bottom.
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (const auto& o : findAllByName("messageLine")) {
+      if (auto t = std::dynamic_pointer_cast<engine::Text>(o)) out.push_back(t->text());
+    }
+    return out;
+  }
 
   // A pet screen standing, as the battle menu leaves it for a mode.
   void buildPetScreen() {
