@@ -78,19 +78,29 @@ struct Way {
   bool failed = false;
 };
 
+// A fresh window for one round, drawn by the engine's frame hook; null
+// (said once per way) when it cannot be opened.
+std::unique_ptr<WindowBackend> openRoundWindow(const std::string& label, const WindowBackend::Options& options,
+                                               bool& failed, std::string& drawing) {
+  std::string error;
+  auto window = WindowBackend::open("VOXA-R9 bench", options, &error);
+  if (!window) {
+    if (!failed) std::printf("%s: cannot open (%s)\n", label.c_str(), error.c_str());
+    failed = true;
+    return nullptr;
+  }
+  drawing = window->drawingName();
+  WindowBackend* shown = window.get();
+  engine::hooks::setRenderer([shown] { shown->drawAndPresent(); });
+  return window;
+}
+
 // One round of one way: a fresh window, a few frames to settle, then the
 // frames that count. Each frame's CPU runs from its start to the next one's,
 // so work a renderer leaves to its threads after showing the frame counts.
 void runRound(Way& way, bench::PetScreenScene& scene) {
-  std::string error;
-  auto window = WindowBackend::open("VOXA-R9 bench", way.options, &error);
-  if (!window) {
-    if (!way.failed) std::printf("%s: cannot open (%s)\n", way.label.c_str(), error.c_str());
-    way.failed = true;
-    return;
-  }
-  way.drawing = window->drawingName();
-  engine::hooks::setRenderer([&window] { window->drawAndPresent(); });
+  auto window = openRoundWindow(way.label, way.options, way.failed, way.drawing);
+  if (!window) return;
   auto frame = [&] {
     window->pumpEvents(scene.engine());
     scene.keepWalking();
@@ -284,15 +294,8 @@ struct SceneWay {
 
 void runSceneRound(SceneWay& way) {
   std::unique_ptr<Scene> scene = way.make();
-  std::string error;
-  auto window = WindowBackend::open("VOXA-R9 bench", {}, &error);
-  if (!window) {
-    if (!way.failed) std::printf("%s: cannot open (%s)\n", way.label.c_str(), error.c_str());
-    way.failed = true;
-    return;
-  }
-  way.drawing = window->drawingName();
-  engine::hooks::setRenderer([&window] { window->drawAndPresent(); });
+  auto window = openRoundWindow(way.label, {}, way.failed, way.drawing);
+  if (!window) return;
   auto frame = [&] {
     window->pumpEvents(scene->engine());
     scene->beforeFrame();
